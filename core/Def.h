@@ -1,0 +1,101 @@
+// The one emulated machine: memory, devices, registers, latches and run control.
+// Everything lives at namespace scope and is touched only from the user-interface thread.
+#pragma once
+
+#include <cstdint>
+
+// A 16-bit little-endian storage location. Byte operations reach only the first byte, so a byte
+// store into a register or an I/O register keeps bits 8-15.
+struct Cell {
+    uint8_t* p;
+
+    uint16_t Word() const { return uint16_t(p[0] | (p[1] << 8)); }
+    void SetWord(uint16_t v) const
+    {
+        p[0] = uint8_t(v);
+        p[1] = uint8_t(v >> 8);
+    }
+    uint8_t Byte() const { return p[0]; }
+    void SetByte(uint8_t v) const { p[0] = v; }
+};
+
+constexpr uint16_t RomEnd = 0x2000;     // ROM image 0x0000-0x1FFF, RAM from here
+constexpr uint32_t MemorySize = 0xE000; // backing store of 0x0000-0xDFFF
+constexpr uint16_t MinRamSize = 0x0800;
+constexpr uint16_t MaxRamSize = 0xC000;
+constexpr int DisplayRamSize = 128;
+
+// PSW bits.
+constexpr uint16_t FlagC = 0x0001;
+constexpr uint16_t FlagV = 0x0002;
+constexpr uint16_t FlagZ = 0x0004;
+constexpr uint16_t FlagN = 0x0008;
+constexpr uint16_t FlagT = 0x0010;
+constexpr uint16_t HaltModeBit = 0x0100;
+
+// Control register bits.
+constexpr uint16_t ControlRunning = 0x0400;
+constexpr uint16_t ControlFastClock = 0x0800;
+
+// Each store has two spare bytes: a word access through an odd SP or PC at the last byte of a store
+// (0xDFFF with the largest RAM, 0x00FF in the display memory) reaches its second byte there instead
+// of outside the array. The bus never hands out those bytes otherwise.
+inline uint8_t Memory[MemorySize + 2];
+inline uint8_t DisplayRam[DisplayRamSize + 2];
+
+inline uint16_t RamSize = MinRamSize;
+inline uint16_t RamTop = RomEnd + MinRamSize - 1;
+
+inline uint8_t KeyboardPortBytes[2];
+inline uint8_t WriteOnlyRegisterBytes[2];
+inline uint8_t ControlRegisterBytes[2];
+inline uint8_t ZeroCellBytes[2];
+inline uint8_t DiscardCellBytes[2];
+
+inline constexpr Cell KeyboardPort{KeyboardPortBytes};
+inline constexpr Cell WriteOnlyRegister{WriteOnlyRegisterBytes};
+inline constexpr Cell ControlRegister{ControlRegisterBytes};
+inline constexpr Cell ZeroCell{ZeroCellBytes};
+inline constexpr Cell DiscardCell{DiscardCellBytes};
+
+inline int32_t KeyIndex1 = 0; // key held with the mouse, 0 = none
+inline int32_t KeyIndex2 = 0; // key held on the PC keyboard, 0 = none
+
+// General registers R0..R7, consecutive so that a register number selects the cell.
+inline uint8_t RegisterBytes[16];
+inline Cell RegisterCell(unsigned n) { return Cell{RegisterBytes + 2 * (n & 7)}; }
+inline constexpr Cell R0{RegisterBytes + 0};
+inline constexpr Cell R1{RegisterBytes + 2};
+inline constexpr Cell R2{RegisterBytes + 4};
+inline constexpr Cell R3{RegisterBytes + 6};
+inline constexpr Cell R4{RegisterBytes + 8};
+inline constexpr Cell R5{RegisterBytes + 10};
+inline constexpr Cell SP{RegisterBytes + 12};
+inline constexpr Cell PC{RegisterBytes + 14};
+
+inline uint16_t PSW = 0;
+inline uint16_t CPC = 0; // HALT-mode copy of PC
+inline uint16_t CPS = 0; // HALT-mode copy of PSW
+inline uint16_t Opcode = 0;
+inline uint16_t EffectiveAddress = 0;
+inline uint16_t SizeMask = 0xFFFE; // 0xFFFE word, 0xFFFF byte
+
+inline bool WaitLatch = false;
+inline bool HaltRequest = false;
+inline bool StepLatch = false;
+inline bool ResetLatch = false;
+inline bool RttLatch = false;
+
+// Run control of the 10 ms run slice.
+inline int32_t CpuSpeed = 1000;
+// 64 bits wide: while the debug window is open the budget grows by CpuSpeed every tick, which
+// would overflow 32 bits within hours at large speeds.
+inline int64_t RunBudget = 0;
+inline int32_t SkipTicks = 0;
+inline int32_t TraceCount = -1;
+inline int32_t BreakAddress = -1;
+inline bool EmulationPaused = false;
+
+// Puts every variable above back to its program-start value (all memory 0, no key, latches clear,
+// RamSize 2048). Used by tools and tests that run several machines one after another.
+void ClearMachine();
