@@ -1,0 +1,122 @@
+// Reset, the processor step with its trace trap and trap entry, and the run slice.
+#include "Cpu.h"
+
+#include <limits>
+
+#include "Decoder.h"
+
+namespace {
+
+constexpr uint16_t TraceVector = 0x000C;
+
+uint16_t ReadWordAt(uint16_t address)
+{
+    EffectiveAddress = address;
+    return ReadLocation().Word();
+}
+
+// The budget is 64 bits wide and only saturates at its ends, which at the largest speed takes more
+// than a year of ticks; short of that a debt or a remainder carries over exactly.
+void AddToBudget(int32_t units)
+{
+    constexpr int64_t most = std::numeric_limits<int64_t>::max();
+    constexpr int64_t least = std::numeric_limits<int64_t>::min();
+    if (units > 0 && RunBudget > most - units)
+        RunBudget = most;
+    else if (units < 0 && RunBudget < least - units)
+        RunBudget = least;
+    else
+        RunBudget += units;
+}
+
+} // namespace
+
+void CpuReset()
+{
+    ControlRegister.SetWord(0x0500);
+    RttLatch = WaitLatch = StepLatch = HaltRequest = false;
+    ResetLatch = true;
+    CPC &= 0xFFFE;
+    PC.SetWord(ReadWordAt(0x0000) & 0xFFFE);
+    PSW = ReadWordAt(0x0002);
+}
+
+int32_t CpuStep()
+{
+    int32_t cost = (ControlRegister.Word() & ControlFastClock) ? 1 : 8;
+    // Charged even while the clock is stopped.
+    if (ResetLatch) {
+        cost *= 8;
+        ResetLatch = false;
+    }
+    if (KeyIndex1 != 0 || KeyIndex2 != 0)
+        ControlRegister.SetWord(ControlRegister.Word() | ControlRunning);
+    // Stopped: a pending HALT request stays pending until the clock runs.
+    if (!(ControlRegister.Word() & ControlRunning))
+        return cost;
+    if (HaltRequest)
+        WaitLatch = false;
+    // The monitor cannot be interrupted, and the instruction after `step` always runs.
+    if (StepLatch || (PSW & HaltModeBit))
+        HaltRequest = false;
+    StepLatch = false;
+    if (WaitLatch)
+        return cost;
+
+    if (HaltRequest) {
+        // HALT in place of the next instruction, which stays unfetched: PC is not advanced.
+        HaltRequest = false;
+        Opcode = 0x0000;
+    } else {
+        SizeMask = 0xFFFE;
+        ResolveOperand(FieldFetch);
+        Opcode = ReadLocation().Word();
+    }
+    uint16_t vector = ExecuteOpcode();
+    PC.SetWord(PC.Word() & 0xFFFE);
+    // The T bit tested is the one the instruction left; RTT's latch defers the trap by one step.
+    if ((PSW & FlagT) && vector == 0 && !RttLatch)
+        vector = TraceVector;
+    if (vector != 0)
+        TrapEntry(vector);
+    RttLatch = false;
+    return cost;
+}
+
+void TrapEntry(uint16_t vector)
+{
+    SizeMask = 0xFFFE;
+    // Pushes into ROM or above RamTop are lost; the trap still goes on through the vector.
+    ResolveOperand(FieldPush);
+    EffectiveAddress &= 0xFFFE;
+    WriteLocation().SetWord(PSW);
+    ResolveOperand(FieldPush);
+    WriteLocation().SetWord(PC.Word());
+    const uint16_t address = vector & 0xFFFE;
+    PC.SetWord(ReadWordAt(address) & 0xFFFE);
+    PSW = ReadWordAt(uint16_t(address + 2));
+}
+
+void RunSlice(const std::function<void()>& showDebugWindow)
+{
+    if (SkipTicks > 0) {
+        --SkipTicks;
+        return;
+    }
+    // The budget grows before the pause test, so it accumulates while the debug window is open
+    // and is spent in the first tick after it hides.
+    AddToBudget(CpuSpeed);
+    while (RunBudget > 0) {
+        if (EmulationPaused)
+            return;
+        RunBudget -= CpuStep();
+        if (TraceCount > 0 && --TraceCount == 0) {
+            showDebugWindow();
+            return;
+        }
+        if (BreakAddress >= 0 && BreakAddress == PC.Word()) {
+            showDebugWindow();
+            return;
+        }
+    }
+}
