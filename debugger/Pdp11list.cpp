@@ -1,0 +1,204 @@
+#include "Pdp11list.h"
+
+#include "Numbers.h"
+#include "Pdp11dis.h"
+#include "core/Bus.h"
+
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+constexpr int MaxInstructionWords = 3;
+constexpr int MnemonicWidth = 6; // the debug window's mnemonic column is 6 wide
+
+} // namespace
+
+std::string ListingLine(uint16_t address)
+{
+    const DisassembledInstruction ins = DisassembleInstruction(address);
+    const uint16_t next = EffectiveAddress;
+    const int words = uint16_t(next - address) / 2;
+
+    std::string line = WordToText(address, '0');
+    line += ':';
+    EffectiveAddress = address;
+    for (int i = 0; i < MaxInstructionWords; ++i) {
+        line += ' ';
+        if (i < words)
+            line += WordToText(FetchWord(), '0');
+        else
+            line.append(size_t(WordDigits), ' ');
+    }
+    line += "  ";
+    line += ins.Mnemonic;
+    if (ins.Mnemonic.size() < size_t(MnemonicWidth))
+        line.append(MnemonicWidth - ins.Mnemonic.size(), ' ');
+    line += ins.Operands;
+    line.erase(line.find_last_not_of(' ') + 1);
+    EffectiveAddress = next;
+    return line;
+}
+
+namespace {
+
+constexpr const char* Usage = "usage: pv27-dis IMAGE [--base ADDR] [--from ADDR] [--to ADDR] [--radix R]";
+
+struct DisOptions {
+    std::string_view image;
+    std::optional<std::string_view> base, from, to, radix;
+};
+
+// Digits of Radix only, as the debugger's number fields allow, and at most a word.
+std::optional<uint16_t> ParseAddress(std::string_view text)
+{
+    if (text.empty() || text.size() > size_t(WordDigits))
+        return std::nullopt;
+    for (char c : text)
+        if (DigitValue(c) >= Radix)
+            return std::nullopt;
+    const int32_t value = TextToNumber(text, Radix);
+    if (value > 0xFFFF)
+        return std::nullopt;
+    return uint16_t(value);
+}
+
+std::optional<int> ParseRadix(std::string_view text)
+{
+    if (text.empty() || text.size() > 2)
+        return std::nullopt;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    const int value = TextToNumber(text, 10);
+    if (value < 8 || value > 16)
+        return std::nullopt;
+    return value;
+}
+
+// Fills options; on a bad command line returns the message to show.
+std::optional<std::string> ParseArguments(std::span<const std::string_view> args, DisOptions& options)
+{
+    bool haveImage = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::optional<std::string_view> value;
+        if (arg.starts_with("--")) {
+            if (const size_t eq = arg.find('='); eq != std::string_view::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+            }
+            std::optional<std::string_view>* slot = arg == "--base"    ? &options.base
+                                                    : arg == "--from"  ? &options.from
+                                                    : arg == "--to"    ? &options.to
+                                                    : arg == "--radix" ? &options.radix
+                                                                       : nullptr;
+            if (!slot)
+                return "unknown option " + std::string(arg);
+            if (!value) {
+                if (i + 1 >= args.size())
+                    return "option " + std::string(arg) + " needs a value";
+                value = args[++i];
+            }
+            *slot = *value;
+        } else if (arg.starts_with("-") && arg.size() > 1) {
+            return "unknown option " + std::string(arg);
+        } else if (haveImage) {
+            return "more than one image given";
+        } else {
+            options.image = arg;
+            haveImage = true;
+        }
+    }
+    if (!haveImage)
+        return std::string(Usage);
+    return std::nullopt;
+}
+
+// Reads at most limit + 1 bytes, enough to tell that a file is too large without loading it all.
+std::optional<std::vector<uint8_t>> ReadImage(std::string_view path, size_t limit)
+{
+    std::ifstream file{std::string(path), std::ios::binary};
+    if (!file)
+        return std::nullopt;
+    std::vector<uint8_t> bytes(limit + 1);
+    file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (file.bad())
+        return std::nullopt;
+    bytes.resize(size_t(file.gcount()));
+    return bytes;
+}
+
+int Fail(std::ostream& err, const std::string& message)
+{
+    err << "pv27-dis: " << message << '\n';
+    return 2;
+}
+
+} // namespace
+
+int DisassemblerMain(std::span<const std::string_view> args, std::ostream& out, std::ostream& err)
+{
+    DisOptions options;
+    if (const auto message = ParseArguments(args, options))
+        return Fail(err, *message);
+
+    int radix = 16;
+    if (options.radix) {
+        const auto r = ParseRadix(*options.radix);
+        if (!r)
+            return Fail(err, "bad radix " + std::string(*options.radix) + " (8 to 16)");
+        radix = *r;
+    }
+    SetRadix(radix);
+
+    uint16_t addresses[3] = {0, 0, 0};
+    const std::optional<std::string_view>* given[3] = {&options.base, &options.from, &options.to};
+    const char* names[3] = {"--base", "--from", "--to"};
+    for (int i = 0; i < 3; ++i) {
+        if (!*given[i])
+            continue;
+        const auto a = ParseAddress(**given[i]);
+        if (!a)
+            return Fail(err, "bad address " + std::string(**given[i]) + " for " + names[i] + " in radix " +
+                                 std::to_string(Radix));
+        addresses[i] = *a;
+    }
+    const uint16_t base = addresses[0];
+    if (base & 1)
+        return Fail(err, "the base address must be even");
+    if (base >= MemorySize)
+        return Fail(err, "the base address lies above the memory");
+
+    const auto image = ReadImage(options.image, MemorySize - base);
+    if (!image)
+        return Fail(err, "cannot read " + std::string(options.image));
+    if (image->empty())
+        return Fail(err, std::string(options.image) + " is empty");
+    if (image->size() > MemorySize - base)
+        return Fail(err, std::string(options.image) + " does not fit below " + WordToText(MemorySize, '0') +
+                             " from " + WordToText(base, '0'));
+
+    // A machine just reset, without a key and with the largest RAM, so that 0x100-0x107 read as
+    // the processor would see them. The image need not be a ROM, so CpuReset is not run on it.
+    ClearMachine();
+    RamSize = MaxRamSize;
+    RamTop = uint16_t(RomEnd + MaxRamSize - 1);
+    ControlRegister.SetWord(0x0500); // as CpuReset leaves it: running, slow clock
+    std::memcpy(Memory + base, image->data(), image->size());
+
+    // Odd starts are made even, as the debug window does with its listing start.
+    uint32_t address = options.from ? (addresses[1] & 0xFFFEu) : base;
+    const uint32_t end = options.to ? addresses[2] : base + uint32_t(image->size());
+    while (address < end) {
+        out << ListingLine(uint16_t(address)) << '\n';
+        if (EffectiveAddress <= address)
+            break; // wrapped past 0xFFFF
+        address = EffectiveAddress;
+    }
+    out.flush();
+    return out ? 0 : Fail(err, "cannot write the listing");
+}
