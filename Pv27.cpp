@@ -1,0 +1,23 @@
+// The program's entry: the application, the main window (the device) and the debug window.
+#include "frontpanel/Main.h"
+
+#include <QApplication>
+
+int main(int, char** argv)
+{
+    // The program reads no command-line arguments, not even Qt's own.
+    int argumentCount = 1;
+    QApplication application(argumentCount, argv);
+    QApplication::setApplicationName(QStringLiteral("pv27"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Velmora PV-27 Emulator"));
+    // Closing the main window ends the program even while the debug window is visible.
+    application.setQuitOnLastWindowClosed(false);
+
+    TMainForm mainForm;
+    mainForm.EndProgram = [] { QCoreApplication::quit(); };
+    // Shown as the last step of its creation: the pictures load, the processor resets and the
+    // timers start before the debug window is created.
+    mainForm.show();
+
+    return application.exec();
+}

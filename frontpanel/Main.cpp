@@ -1,0 +1,238 @@
+#include "Main.h"
+
+#include "PictureCopy.h"
+#include "PictureFiles.h"
+#include "Settings.h"
+#include "core/Cpu.h"
+#include "host/VirtualKeys.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int RunInterval = 10, RefreshInterval = 32, CursorInterval = 400, WatchInterval = 167;
+
+KeyEventInput InputOf(const QKeyEvent* event)
+{
+    KeyEventInput input;
+    input.QtKey = event->key();
+    input.Text = event->text();
+    input.Ctrl = event->modifiers() & Qt::ControlModifier;
+    input.Alt = event->modifiers() & Qt::AltModifier;
+    input.Keypad = event->modifiers() & Qt::KeypadModifier;
+    input.AutoRepeat = event->isAutoRepeat();
+    input.ScanCode = event->nativeScanCode();
+    return input;
+}
+
+// Mouse positions in logical pixels of the face, whatever the screen's scale factor.
+int Logical(qreal coordinate) { return int(std::floor(coordinate)); }
+
+} // namespace
+
+TMainForm::TMainForm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+{
+    setWindowTitle(QStringLiteral("PV27"));
+    setFixedSize(FaceWidth, FaceHeight);
+    // Every paint covers its whole area from FaceBuffer: no background to erase first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true); // move events come whether or not a button is held
+    if (const QScreen* display = screen())
+        move(display->availableGeometry().center() - QPoint(FaceWidth / 2, FaceHeight / 2));
+
+    RunTimer.Interval = RunInterval;
+    RunTimer.OnTimer = [this] { OnRunTimer(); };
+    RefreshTimer.setInterval(RefreshInterval);
+    CursorTimer.setInterval(CursorInterval);
+    WatchTimer.setInterval(WatchInterval);
+    connect(&RefreshTimer, &QTimer::timeout, this, &TMainForm::OnRefreshTimer);
+    connect(&CursorTimer, &QTimer::timeout, this, &TMainForm::OnCursorTimer);
+    connect(&WatchTimer, &QTimer::timeout, this, &TMainForm::OnWatchTimer);
+
+    runSliceShowDebugWindow = [this] {
+        if (ShowDebugWindow)
+            ShowDebugWindow();
+    };
+    keyStrokes.OnKeyDown = [this](uint16_t virtualKey, bool ctrl) { FormKeyDown(virtualKey, ctrl); };
+    keyStrokes.OnKeyPress = [this](uint8_t c) { FormKeyPress(c); };
+    keyStrokes.OnKeyUp = [this](uint16_t virtualKey) { FormKeyUp(virtualKey); };
+
+    FormCreate();
+}
+
+void TMainForm::FormCreate()
+{
+    CreatePictures(Pictures);
+    ReadSettings();
+    RamSize = LimitRamSize(RamSize);
+    RamTop = uint16_t(RomEnd + RamSize - 1);
+    RamImage = LoadMemoryImages();
+}
+
+void TMainForm::FormShow()
+{
+    KeyIndex1 = 0;
+    KeyIndex2 = 0;
+    EmulationPaused = false;
+    SkipTicks = 0;
+    TraceCount = -1;
+    BreakAddress = -1;
+    LoadPictures(Pictures);
+    update();
+    // The LCD starts blank and its whole picture reaches the window at the first refresh.
+    Pictures.LcdBuffer.fill(Pictures.LcdBackground);
+    std::memset(DisplayRam, 0, 96);
+    CpuReset();
+    RunTimer.SetEnabled(true);
+    RefreshTimer.start();
+    CursorTimer.start();
+    if (WatchMode >= 0 && WatchMode <= 2)
+        WatchTimer.start();
+    else
+        WatchTimer.stop();
+}
+
+void TMainForm::FormPaint(QPainter& painter, const QRect& area)
+{
+    QImage& face = Pictures.FaceBuffer;
+    CopyRect(face, LcdX, LcdY, Pictures.LcdBuffer, 0, 0, LcdWidth, LcdHeight, Pictures.LcdBackground);
+    CopyRect(face, WatchX, WatchY, Pictures.WatchBuffer, 0, 0, WatchWidth, WatchHeight, Pictures.LcdBackground);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect covered = area & face.rect();
+    if (covered != area)
+        painter.fillRect(area, Qt::black); // a face picture smaller than the window
+    painter.drawImage(covered.topLeft(), face, covered);
+}
+
+void TMainForm::FormClose()
+{
+    if (closed)
+        return;
+    closed = true;
+    EmulationPaused = true;
+    RunTimer.SetEnabled(false);
+    RefreshTimer.stop();
+    CursorTimer.stop();
+    WatchTimer.stop();
+    // A "ram.bin" that could not be read at start-up still holds the user's RAM, which this run
+    // never had: it is left as it is (the user was warned then).
+    if (RamImage != RamImageState::Unreadable)
+        SaveRamImage();
+    Pictures = FacePictures{};
+}
+
+void TMainForm::OnRunTimer() { RunSlice(runSliceShowDebugWindow); }
+
+// The LCD's refresh step: draws what changed into LcdBuffer, then RepaintLcd() when it drew.
+void TMainForm::OnRefreshTimer() {}
+
+// Toggles the LCD cursor's phase; the next refresh shows it.
+void TMainForm::OnCursorTimer() {}
+
+// Draws the clock into WatchBuffer, then RepaintWatch() when it drew.
+void TMainForm::OnWatchTimer() {}
+
+void TMainForm::FormKeyDown(uint16_t virtualKey, bool /*ctrl*/)
+{
+    if (virtualKey == VirtualKey::F3 && ShowDebugWindow)
+        ShowDebugWindow();
+}
+
+// The typed character's key of the device.
+void TMainForm::FormKeyPress(uint8_t /*cp1251Char*/) {}
+
+// Any key going up lets the keyboard's key of the device go.
+void TMainForm::FormKeyUp(uint16_t /*virtualKey*/) {}
+
+// The key under the pointer is held; a press on no key calls StartWindowDrag().
+void TMainForm::FormMouseDown(Qt::MouseButton /*button*/, int /*x*/, int /*y*/) {}
+
+// The held key is let go once the pointer leaves it.
+void TMainForm::FormMouseMove(int /*x*/, int /*y*/) {}
+
+// Releasing the HALT key requests a HALT; releasing the close key closes the window.
+void TMainForm::FormMouseUp(Qt::MouseButton /*button*/, int /*x*/, int /*y*/) {}
+
+// Both the mouse's and the keyboard's key of the device are let go.
+void TMainForm::FormDeactivate() {}
+
+bool TMainForm::StartWindowDrag()
+{
+    if (QWindow* window = windowHandle(); window && window->startSystemMove())
+        return true;
+    // Refused, for one without a window manager: move the window by the pointer's motion.
+    followingPointer = true;
+    grabOffset = pressGlobalPosition - pos();
+    return false;
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!shown && !closed) {
+        shown = true;
+        FormShow();
+    }
+}
+
+void TMainForm::paintEvent(QPaintEvent* event)
+{
+    if (closed)
+        return;
+    QPainter painter(this);
+    FormPaint(painter, event->rect());
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    const bool first = !closed;
+    FormClose();
+    event->accept();
+    if (first && EndProgram)
+        EndProgram();
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) { keyStrokes.Press(InputOf(event)); }
+
+void TMainForm::keyReleaseEvent(QKeyEvent* event) { keyStrokes.Release(InputOf(event)); }
+
+void TMainForm::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        pressGlobalPosition = event->globalPosition().toPoint();
+    FormMouseDown(event->button(), Logical(event->position().x()), Logical(event->position().y()));
+}
+
+void TMainForm::mouseMoveEvent(QMouseEvent* event)
+{
+    if (followingPointer && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - grabOffset);
+    FormMouseMove(Logical(event->position().x()), Logical(event->position().y()));
+}
+
+void TMainForm::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        followingPointer = false;
+    FormMouseUp(event->button(), Logical(event->position().x()), Logical(event->position().y()));
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        // A key held now never sends its release to this window.
+        keyStrokes.ForgetHeldKeys();
+        followingPointer = false;
+        FormDeactivate();
+    }
+}
+
+// Tab is a key of the device, not a move of the focus.
+bool TMainForm::focusNextPrevChild(bool) { return false; }

@@ -1,0 +1,20 @@
+// The ROM and RAM images: raw bytes, "rom.bin" from address 0x0000 and "ram.bin" from 0x2000,
+// read once before the first reset; "ram.bin" is written back when the main window closes.
+#pragma once
+
+// What became of "ram.bin" at start-up; the close sequence needs it.
+enum class RamImageState {
+    Missing,    // no file: the RAM starts as zeros and a new file is written at close
+    Loaded,     // read, up to RamSize bytes
+    Unreadable, // exists but could not be read: the RAM starts as zeros, the file is left alone
+};
+
+// Fills Memory from "rom.bin" (at most 8192 bytes) and "ram.bin" (at most RamSize bytes). A missing
+// "rom.bin", or an image that exists but cannot be read, gets the warning
+// "Failed to load the file " + its name, and its area stays zero.
+RamImageState LoadMemoryImages();
+
+// Writes the RamSize bytes from 0x2000 to "ram.bin". The old file is replaced only once the whole
+// new image is on disk; on any failure it stays as it was and the warning
+// "Failed to save the file ram.bin" is shown. Returns whether the file was written.
+bool SaveRamImage();

@@ -1,0 +1,17 @@
+// Creating the six pictures and filling them from "face.bmp" and "digits.bmp".
+#pragma once
+
+#include "Pictures.h"
+
+constexpr int FaceBufferWidth = 747; // the face picture before face.bmp gives it its own size
+constexpr int LcdBackgroundX = 68, LcdBackgroundY = 108;
+
+// The pictures at their creation sizes, blank (white); GlyphScratch without a size.
+void CreatePictures(FacePictures& pictures);
+
+// The picture loading of the show sequence: digits.bmp into GlyphSheet; face.bmp into FaceBuffer
+// with IndicatorStrip, WatchBuffer and LcdBackground taken from it. A file that is missing or cannot
+// be read as a whole picture gets the warning "Failed to load the file " + its name and the
+// pictures it would fill keep their blank content (LcdBackground white). Returns whether the face
+// was loaded.
+bool LoadPictures(FacePictures& pictures);
