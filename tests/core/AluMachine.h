@@ -19,20 +19,20 @@ namespace alu {
 constexpr uint16_t CodeStart = 0x2000;
 constexpr uint16_t StackStart = 0x4000;
 constexpr uint16_t TestRamSize = 0x4000; // RAM 0x2000-0x5FFF
-constexpr uint16_t TrapPsw = 0x00E0;     // the status word of every trap vector
+constexpr uint16_t TrapPsw = 0x00E0;   // the status word of every trap vector
 
 // Each trap vector v sends the processor to 0x1000 + v with TrapPsw.
 constexpr uint16_t TrapTarget(uint16_t vector) { return uint16_t(0x1000 + vector); }
 
 // Operand fields.
 constexpr unsigned Rn(unsigned n) { return n; }
-constexpr unsigned Deferred(unsigned n) { return 010 | n; }  // (Rn)
-constexpr unsigned PostInc(unsigned n) { return 020 | n; }   // (Rn)+
+constexpr unsigned Deferred(unsigned n) { return 010 | n; }       // (Rn)
+constexpr unsigned PostInc(unsigned n) { return 020 | n; }        // (Rn)+
 constexpr unsigned PostIncDeferred(unsigned n) { return 030 | n; } // @(Rn)+
-constexpr unsigned PreDec(unsigned n) { return 040 | n; }    // -(Rn)
-constexpr unsigned Indexed(unsigned n) { return 060 | n; }   // X(Rn)
-constexpr unsigned Immediate = 027;                          // #n
-constexpr unsigned Absolute = 037;                           // @#a
+constexpr unsigned PreDec(unsigned n) { return 040 | n; }         // -(Rn)
+constexpr unsigned Indexed(unsigned n) { return 060 | n; }        // X(Rn)
+constexpr unsigned Immediate = 027;                               // #n
+constexpr unsigned Absolute = 037;                                // @#a
 
 // Instruction words: two fields (source, destination), or a register and a field (the extended
 // set), or one field.
