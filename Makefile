@@ -28,5 +28,10 @@ test: build
 run: build
 	@echo "The main window does not exist yet." >&2; exit 1
 
+bench: deps
+	@$(CONFIGURE) -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPV27_BENCH=ON >/dev/null
+	@cmake --build $(BENCH_BUILD) --target pv27-bench -j $(JOBS)
+	@QT_QPA_PLATFORM=offscreen ./$(BENCH_BUILD)/bench/pv27-bench
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
