@@ -60,45 +60,31 @@ void PressTyped(const KeyEntry& entry)
 
 } // namespace
 
-MouseOutcome FormMouseDown(MouseState& state, int32_t x, int32_t y, bool leftButton)
+MouseAction FormMouseDown(int32_t x, int32_t y, bool leftButton)
 {
     if (!leftButton)
-        return {};
+        return MouseAction::None;
     const int32_t key = FindKeyAt(x, y);
     if (key <= FaceKeyCount) {
         KeyIndex1 = key;
-        return {};
+        return MouseAction::None;
     }
     KeyIndex1 = 0;
-    state.Dragging = true;
-    state.GrabX = x;
-    state.GrabY = y;
-    return {MouseAction::StartWindowDrag};
+    return MouseAction::StartWindowDrag;
 }
 
-MouseOutcome FormMouseMove(MouseState& state, int32_t x, int32_t y)
-{
-    TrackMouseKey(x, y);
-    if (!state.Dragging || (x == state.GrabX && y == state.GrabY))
-        return {};
-    return {MouseAction::MoveWindow, x - state.GrabX, y - state.GrabY};
-}
+void FormMouseMove(int32_t x, int32_t y) { TrackMouseKey(x, y); }
 
-MouseOutcome FormMouseUp(MouseState& state, bool leftButton)
+MouseAction FormMouseUp(bool leftButton)
 {
     if (!leftButton)
-        return {};
-    state.Dragging = false;
+        return MouseAction::None;
     const int32_t key = KeyIndex1;
     TrackMouseKey(-1, -1);
     if (key == HaltKey)
         HaltRequest = true;
-    if (key == CloseKey)
-        return {MouseAction::CloseWindow};
-    return {};
+    return key == CloseKey ? MouseAction::CloseWindow : MouseAction::None;
 }
-
-void EndWindowDrag(MouseState& state) { state.Dragging = false; }
 
 KeyAction FormKeyDown(uint16_t virtualKey, bool ctrl)
 {
@@ -134,9 +120,8 @@ void FormKeyPress(uint8_t c)
 
 void FormKeyUp() { KeyIndex2 = 0; }
 
-void FormDeactivate(MouseState& state)
+void FormDeactivate()
 {
-    state.Dragging = false;
     TrackMouseKey(-1, -1);
     KeyIndex2 = 0;
 }

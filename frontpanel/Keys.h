@@ -21,28 +21,15 @@ namespace Keys {
 
 enum class MouseAction {
     None,
-    StartWindowDrag, // the press was on no key: let the host move the window with the pointer
-    MoveWindow,      // the window follows its own drag: move it by (Dx, Dy)
+    StartWindowDrag, // the press was on no key: the window moves with the pointer until release
     CloseWindow,     // the close key was released over it: close the main window
 };
 
-struct MouseOutcome {
-    MouseAction Action = MouseAction::None;
-    int32_t Dx = 0, Dy = 0;
-};
-
-// What the mouse holds besides KeyIndex1; owned by the main window, one per window.
-struct MouseState {
-    bool Dragging = false;    // the left button went down on no key and is still down
-    int32_t GrabX = 0, GrabY = 0; // where in the window it went down
-};
-
-// x, y are client coordinates of the face; only the left button counts for down and up.
-MouseOutcome FormMouseDown(MouseState& state, int32_t x, int32_t y, bool leftButton);
-MouseOutcome FormMouseMove(MouseState& state, int32_t x, int32_t y);
-MouseOutcome FormMouseUp(MouseState& state, bool leftButton);
-// The host has taken over moving the window: no MoveWindow follows any more.
-void EndWindowDrag(MouseState& state);
+// x, y are client coordinates of the face; only the left button counts for down and up. The key
+// the mouse holds is KeyIndex1 itself; the window keeps whatever its own drag needs.
+MouseAction FormMouseDown(int32_t x, int32_t y, bool leftButton);
+void FormMouseMove(int32_t x, int32_t y);
+MouseAction FormMouseUp(bool leftButton);
 
 enum class KeyAction {
     None,
@@ -56,6 +43,6 @@ void FormKeyPress(uint8_t c);
 // Any key going up releases the keyboard key.
 void FormKeyUp();
 // The window lost activation: both the mouse key and the keyboard key are let go.
-void FormDeactivate(MouseState& state);
+void FormDeactivate();
 
 } // namespace Keys

@@ -19,8 +19,6 @@ protected:
         x = r.X + r.Width / 2;
         y = r.Y + r.Height / 2;
     }
-
-    Keys::MouseState mouse;
 };
 
 TEST_F(KeysTest, HitTestAtTheEdgesOfTheGroups)
@@ -55,18 +53,18 @@ TEST_F(KeysTest, MousePressHoldsTheKeyUntilReleaseOrLeavingIt)
 {
     int32_t x, y;
     Centre(5, x, y);
-    EXPECT_EQ(Keys::FormMouseDown(mouse, x, y, true).Action, MouseAction::None);
+    EXPECT_EQ(Keys::FormMouseDown(x, y, true), MouseAction::None);
     EXPECT_EQ(KeyIndex1, 5);
-    Keys::FormMouseMove(mouse, x + 1, y);
+    Keys::FormMouseMove(x + 1, y);
     EXPECT_EQ(KeyIndex1, 5);
     const KeyRectangle r = KeyRectangleOf(5);
-    Keys::FormMouseMove(mouse, r.X + r.Width, y); // the right edge is outside
+    Keys::FormMouseMove(r.X + r.Width, y); // the right edge is outside
     EXPECT_EQ(KeyIndex1, 0);
-    Keys::FormMouseMove(mouse, x, y); // coming back does not press again
+    Keys::FormMouseMove(x, y); // coming back does not press again
     EXPECT_EQ(KeyIndex1, 0);
-    EXPECT_EQ(Keys::FormMouseUp(mouse, true).Action, MouseAction::None);
+    EXPECT_EQ(Keys::FormMouseUp(true), MouseAction::None);
 
-    Keys::FormMouseDown(mouse, x, y, false); // only the left button presses
+    Keys::FormMouseDown(x, y, false); // only the left button presses
     EXPECT_EQ(KeyIndex1, 0);
 }
 
@@ -74,42 +72,33 @@ TEST_F(KeysTest, HaltAndCloseKeysActOnlyWhenReleasedOverThem)
 {
     int32_t x, y;
     Centre(HaltKey, x, y);
-    Keys::FormMouseDown(mouse, x, y, true);
-    Keys::FormMouseMove(mouse, 0, 0);
-    EXPECT_EQ(Keys::FormMouseUp(mouse, true).Action, MouseAction::None);
+    Keys::FormMouseDown(x, y, true);
+    Keys::FormMouseMove(0, 0);
+    EXPECT_EQ(Keys::FormMouseUp(true), MouseAction::None);
     EXPECT_FALSE(HaltRequest);
-    Keys::FormMouseDown(mouse, x, y, true);
-    EXPECT_EQ(Keys::FormMouseUp(mouse, true).Action, MouseAction::None);
+    Keys::FormMouseDown(x, y, true);
+    EXPECT_EQ(Keys::FormMouseUp(true), MouseAction::None);
     EXPECT_TRUE(HaltRequest);
     EXPECT_EQ(KeyIndex1, 0);
 
     Centre(CloseKey, x, y);
-    Keys::FormMouseDown(mouse, x, y, true);
-    Keys::FormMouseMove(mouse, x, 0);
-    EXPECT_EQ(Keys::FormMouseUp(mouse, true).Action, MouseAction::None);
-    Keys::FormMouseDown(mouse, x, y, true);
-    EXPECT_EQ(Keys::FormMouseUp(mouse, false).Action, MouseAction::None); // another button's release
+    Keys::FormMouseDown(x, y, true);
+    Keys::FormMouseMove(x, 0);
+    EXPECT_EQ(Keys::FormMouseUp(true), MouseAction::None);
+    Keys::FormMouseDown(x, y, true);
+    EXPECT_EQ(Keys::FormMouseUp(false), MouseAction::None); // another button's release
     EXPECT_EQ(KeyIndex1, CloseKey);
-    EXPECT_EQ(Keys::FormMouseUp(mouse, true).Action, MouseAction::CloseWindow);
+    EXPECT_EQ(Keys::FormMouseUp(true), MouseAction::CloseWindow);
     EXPECT_EQ(KeyIndex1, 0);
 }
 
-TEST_F(KeysTest, PressOnNoKeyDragsTheWindow)
+TEST_F(KeysTest, PressOnNoKeyDragsTheWindowAndLetsTheKeyGo)
 {
     KeyIndex1 = 3;
-    EXPECT_EQ(Keys::FormMouseDown(mouse, 369, 440, true).Action, MouseAction::StartWindowDrag);
+    EXPECT_EQ(Keys::FormMouseDown(369, 440, true), MouseAction::StartWindowDrag);
     EXPECT_EQ(KeyIndex1, 0);
-    const Keys::MouseOutcome moved = Keys::FormMouseMove(mouse, 380, 430);
-    EXPECT_EQ(moved.Action, MouseAction::MoveWindow);
-    EXPECT_EQ(moved.Dx, 11);
-    EXPECT_EQ(moved.Dy, -10);
-    EXPECT_EQ(Keys::FormMouseMove(mouse, 369, 440).Action, MouseAction::None); // window caught up
-    Keys::FormMouseUp(mouse, true);
-    EXPECT_EQ(Keys::FormMouseMove(mouse, 400, 400).Action, MouseAction::None);
-
-    Keys::FormMouseDown(mouse, 10, 10, true);
-    Keys::EndWindowDrag(mouse); // the host moves the window itself
-    EXPECT_EQ(Keys::FormMouseMove(mouse, 20, 20).Action, MouseAction::None);
+    EXPECT_EQ(Keys::FormMouseDown(10, 10, false), MouseAction::None);
+    EXPECT_EQ(Keys::FormMouseUp(true), MouseAction::None);
 }
 
 TEST_F(KeysTest, VirtualKeysWithAndWithoutCtrl)
@@ -193,7 +182,7 @@ TEST_F(KeysTest, BothSourcesHeldTogetherAndLetGo)
 {
     int32_t x, y;
     Centre(5, x, y);
-    Keys::FormMouseDown(mouse, x, y, true);
+    Keys::FormMouseDown(x, y, true);
     Keys::FormKeyDown(0x27, true); // Ctrl+Right: key 10
     Keys::FormKeyPress('4');       // the later one wins: key 21
     EXPECT_EQ(ReadKeyboardPort().Word(), KeyTable[5] | KeyTable[21]);
@@ -201,7 +190,7 @@ TEST_F(KeysTest, BothSourcesHeldTogetherAndLetGo)
     EXPECT_EQ(KeyIndex2, 0);
     EXPECT_EQ(KeyIndex1, 5);
     Keys::FormKeyPress('4');
-    Keys::FormDeactivate(mouse);
+    Keys::FormDeactivate();
     EXPECT_EQ(KeyIndex1, 0);
     EXPECT_EQ(KeyIndex2, 0);
 }
