@@ -1,0 +1,1052 @@
+; demo.s - the open demo firmware of the Velmora PV-27
+;
+; A small line editor that shows what the device can do: it greets with "PV-27 READY", echoes
+; what is typed on the 12 dot-matrix cells with a 5 x 7 font of its own, shows the number of the
+; last key on the seven-segment digits, keeps the typed line across power-off, stops the processor
+; clock while nobody types, and has a HALT-mode monitor and trap handlers that say what happened.
+; It is also an example program: assemble it with
+;
+;     pv27-as -o rom.bin demo.s
+;
+; Syntax: numbers are hexadecimal (.radix 16, as in the debugger), written without prefix or
+; suffix; instruction lines are exactly what the debugger's line assembler accepts: "#n" is an
+; immediate, "@#n" an absolute address, a bare address is reached PC-relative.
+;
+; ---------------------------------------------------------------------------------------------
+; Memory map as this firmware uses it
+;
+;   0000-001F  vectors: reset (PC, PSW), then the traps at 0004, 0008, 000C, 0010, 0014,
+;              0018 and 001C (octal 4, 10, 14, 20, 24, 30, 34)
+;   0020       the address of the font (tools and tests find the glyphs through it)
+;   0078-007B  HALT vector (PC, PSW); the processor sets PSW bit 8 itself
+;   0080-00FF  writes go to the display memory (see below); reads give this ROM
+;   0100       keyboard port (word read: the pattern of the held key)
+;   0104       control register: bit 10 (0400) clock running, bit 11 (0800) fast clock
+;   0108-1FFF  code and tables
+;   2000-27FF  RAM, the smallest size the device ships with:
+;     2000-200F  kept across power-off: marker "PV27", the line's length and cursor, the
+;                length of the last entered line, the insert/overwrite mode
+;     2010-206F  working variables, cleared at every start
+;     2070       shift byte: bit 0 asks for the second meaning of the next letter key (the PC
+;                keyboard sets it when a typed character lies on a letter key); cleared here
+;     2080-20BF  the line being edited (64 characters at most), kept across power-off
+;     20C0-20FF  the last line entered with Enter, kept across power-off
+;     2100-27FF  stack, from 2800 downwards
+;
+; The device has no battery-backed clock but its RAM survives: the emulator saves it in
+; "ram.bin". At start the firmware trusts the line only if the marker is there and the lengths
+; make sense; otherwise it starts clean and shows the greeting.
+;
+; ---------------------------------------------------------------------------------------------
+; Display memory (written at 0080-00FF, byte n at 0080 + n; it cannot be read back, so the
+; firmware keeps a copy of everything it shows in RAM: "screen", "strip", "cursor_shadow")
+;
+;   8j+1 .. 8j+7   rows 1 (top) to 7 of character cell j (j = 0..11): bits 0-4 are the five
+;                  dots, bit 0 the leftmost
+;   8j             upper strip: indicators and the seven-segment digits (tables "ind_byte",
+;                  "ind_mask" and "seg_map" below say which bit is what)
+;   0060 (CPU 00E0) cursor: bits 0-3 the cell (12-15: none), bit 4 underline instead of block
+;
+; Indicators used (byte of the strip, bit mask):
+;   0 SHIFT, the second meaning of the letter keys is active     (00, 02)
+;   1 OVR, typing overwrites instead of inserting               (08, 10)
+;   2 FAST, the fast processor clock is on                      (10, 08)
+;   3 left arrow, the line goes on left of the display          (28, 02)
+;   4 right arrow, the line goes on right of the display        (28, 08)
+;   5 sleep, the processor clock is stopped until a key         (58, 10)
+;   6 HALT, the HALT-mode monitor runs                          (00, 01)
+;
+; ---------------------------------------------------------------------------------------------
+; Keys (key numbers are decimal here, as on the device's key chart)
+;
+; The keyboard port shows a pattern of bits for the held key (two of bits 0-12; the four keys
+; 78-81 show six). The firmware keeps the 82 patterns in "key_patterns" and finds the number of
+; the held key by searching that table. A pattern that is in no entry (two keys held at once)
+; is ignored. A key acts when it goes down; nothing more happens until every key is up again,
+; which is also the debouncing.
+;
+;   digits 0-9, space, % / * - + = . and the 33 Cyrillic letters   type themselves
+;   letter keys with the second meaning (after SHIFT, or typed so on the PC keyboard):
+;     A (  BE )  VE :  GHE ,  DE '  ZHE !  ZE "  SHORT I $  EL ;  EM <  EN >  O ?  PE hard sign
+;   4 left, 5 right               move the cursor
+;   9 and 36 (Home)               cursor to the start of the line
+;   10 and 40 (End)               cursor to the end of the line
+;   39 (Backspace)                delete the character left of the cursor
+;   13 (Delete)                   delete the character under the cursor
+;   20 (Ctrl+Delete)              delete from the cursor to the end of the line
+;   12 (Esc)                      clear the line
+;   38 (Insert)                   switch between inserting and overwriting
+;   75 (Enter)                    enter the line: keep it as the last line, start an empty one
+;   1 (Ctrl+P)                    bring back the last entered line
+;   11                            SHIFT: the next letter key gives its second meaning
+;   3 (Ctrl+Up), 8 (Ctrl+Down)    fast clock on, off
+;   76 HALT (the emulator makes a HALT request when it is released)
+;   every other key only shows its number
+;
+; The line holds up to 64 characters; the display shows 12 of them and scrolls so that the
+; cursor stays visible. The cursor is an underline while inserting and a block while
+; overwriting.
+;
+; ---------------------------------------------------------------------------------------------
+; Conventions: subroutines take their arguments in registers and may change R0-R5 unless their
+; comment names the registers they keep; the main loop keeps its state in RAM.
+
+        .radix 16
+
+; ---------------------------------------------------------------------------------------------
+; Vectors. A vector is two words: the new PC and the new PSW.
+
+        .org 0
+        .word start, 0          ; 0000 reset
+        .word trap_v04, 0       ; 0004 (octal 4)  JMP or JSR to a register
+        .word trap_v10, 0       ; 0008 (octal 10) reserved instruction
+        .word trap_v14, 0       ; 000C (octal 14) BPT, trace bit
+        .word trap_v20, 0       ; 0010 (octal 20) IOT
+        .word trap_v24, 0       ; 0014 (octal 24) not raised by this processor
+        .word trap_v30, 0       ; 0018 (octal 30) EMT
+        .word trap_v34, 0       ; 001C (octal 34) TRAP
+        .word font              ; 0020 where the glyphs are
+
+        .org 78
+        .word halt_entry, 0     ; 0078 HALT instruction and HALT key
+
+; The code starts above the I/O registers at 0100-0107, which would hide ROM words.
+        .org 108
+
+; ---------------------------------------------------------------------------------------------
+; Start and main loop
+
+start:
+        mov #2800,sp            ; top of the smallest RAM
+        mov #500,@#104          ; clock running, slow (as after reset; also after a trap)
+        jsr pc,init_state
+        jsr pc,redraw_all
+        jsr pc,refresh_view
+        jsr pc,reload_idle
+
+; Poll the keyboard. While no key comes the idle count runs down; at zero the clock stops.
+main_loop:
+        jsr pc,track_shift
+        mov @#100,r0
+        bne key_down
+        dec idle_count
+        bne main_loop
+        jsr pc,doze
+        br main_loop
+key_down:
+        jsr pc,reload_idle
+        jsr pc,decode_key
+        tst r0
+        beq key_wait_up         ; no single key: ignore it
+        jsr pc,do_key
+key_wait_up:
+        jsr pc,wait_release
+        br main_loop
+
+; Working variables cleared, the kept line checked. With the marker and sane lengths the line
+; of the last session comes back; otherwise everything starts empty behind a new marker and
+; the greeting shows until the first key.
+init_state:
+        mov #vol_start,r0
+init_clear:
+        clr (r0)+
+        cmp r0,#vol_end
+        blo init_clear
+        clrb shift_byte
+        mov #screen,r0
+        mov #0C,r1
+init_blank:
+        movb #20,(r0)+          ; the display starts blank
+        sob r1,init_blank
+        mov #0C,cursor_shadow   ; no cursor
+        cmp marker_lo,#5650     ; "PV"
+        bne init_cold
+        cmp marker_hi,#3732     ; "27"
+        bne init_cold
+        cmp line_len,#40
+        bhi init_cold
+        cmp cursor_pos,line_len
+        bhi init_cold
+        cmp hist_len,#40
+        bhi init_cold
+        bic #0FFFE,overwrite
+        rts pc
+init_cold:
+        clr line_len
+        clr cursor_pos
+        clr hist_len
+        clr overwrite
+        mov #5650,marker_lo
+        mov #3732,marker_hi
+        mov #1,banner_up
+        rts pc
+
+; About four seconds of polling at the slow clock; the fast clock polls eight times as often.
+reload_idle:
+        mov #1000,idle_count
+        bit #800,@#104
+        beq reload_done
+        mov #8000,idle_count
+reload_done:
+        rts pc
+
+; Nobody types: stop the processor clock. The word write clears bit 10 and the processor
+; stops before the next instruction; a held key sets the bit again and it goes on from there.
+doze:
+        mov #5,r0
+        mov #1,r1
+        jsr pc,set_indicator    ; sleep sign on while stopped
+        mov @#104,r0
+        bic #400,r0
+        mov r0,@#104            ; stopped here until a key
+        mov #5,r0
+        clr r1
+        jsr pc,set_indicator
+        jsr pc,reload_idle
+        rts pc
+
+; ---------------------------------------------------------------------------------------------
+; Keyboard
+
+; R0 = port pattern -> R0 = key number 1..81, or 0 when no entry has that pattern.
+decode_key:
+        mov #key_patterns,r1
+        clr r2
+decode_next:
+        cmp (r1)+,r0
+        beq decode_found
+        inc r2
+        cmp r2,#52              ; 82 entries
+        blo decode_next
+        clr r2
+decode_found:
+        mov r2,r0
+        rts pc
+
+; Waits until no key is held. A shift that the key used ends with it: the PC keyboard's
+; repeats may have set the shift bit again meanwhile.
+wait_release:
+        jsr pc,track_shift
+        tst @#100
+        bne wait_release
+        tst shift_used
+        beq release_done
+        clr shift_used
+        bicb #1,shift_byte
+        jsr pc,track_shift
+release_done:
+        rts pc
+
+; Keeps the SHIFT indicator lit while the shift bit is set or the held key uses it.
+track_shift:
+        clr r1
+        bitb #1,shift_byte
+        bne shift_on
+        tst shift_used
+        beq shift_compare
+shift_on:
+        inc r1
+shift_compare:
+        cmp r1,shift_lit
+        beq shift_same
+        mov r1,shift_lit
+        clr r0
+        jsr pc,set_indicator
+shift_same:
+        rts pc
+
+; R0 = key number: do what the key means. "key_main" gives each key its character or, below
+; 20, its command; "key_alt" the second meaning of the letter keys.
+do_key:
+        mov r0,last_key
+        jsr pc,show_number
+        mov last_key,r0
+        movb key_main(r0),r1
+        bic #0FF00,r1           ; MOVB extends the sign into the high byte
+        beq key_done            ; a key without meaning leaves a pending shift alone
+        cmp r1,#0A
+        beq key_shift
+        bitb #1,shift_byte      ; every other key takes a pending shift
+        beq key_act
+        bicb #1,shift_byte
+        mov #1,shift_used
+        movb key_alt(r0),r2
+        bic #0FF00,r2
+        beq key_act
+        mov r2,r1
+key_act:
+        clr banner_up
+        cmp r1,#20
+        blo key_command
+        mov r1,r0
+        jsr pc,insert_char
+        br key_show
+key_command:
+        asl r1
+        jsr pc,@cmd_table(r1)
+key_show:
+        jsr pc,refresh_view
+key_done:
+        rts pc
+key_shift:
+        bitb #1,shift_byte
+        beq shift_set
+        bicb #1,shift_byte
+        rts pc
+shift_set:
+        bisb #1,shift_byte
+        rts pc
+
+; Commands by the codes of "key_main".
+cmd_table:
+        .word cmd_none          ; 00
+        .word cmd_left          ; 01
+        .word cmd_right         ; 02
+        .word cmd_backspace     ; 03
+        .word cmd_delete        ; 04
+        .word cmd_clear         ; 05
+        .word cmd_home          ; 06
+        .word cmd_end           ; 07
+        .word cmd_insert        ; 08
+        .word cmd_enter         ; 09
+        .word cmd_none          ; 0A SHIFT, handled in do_key
+        .word cmd_kill          ; 0B
+        .word cmd_fast          ; 0C
+        .word cmd_slow          ; 0D
+        .word cmd_recall        ; 0E
+
+; ---------------------------------------------------------------------------------------------
+; Line editing. The line is line_buf[0 .. line_len-1]; cursor_pos runs from 0 to line_len.
+
+cmd_left:
+        tst cursor_pos
+        beq cmd_none
+        dec cursor_pos
+        rts pc
+
+cmd_right:
+        cmp cursor_pos,line_len
+        bhis cmd_none
+        inc cursor_pos
+        rts pc
+
+cmd_home:
+        clr cursor_pos
+        rts pc
+
+cmd_end:
+        mov line_len,cursor_pos
+        rts pc
+
+cmd_backspace:
+        tst cursor_pos
+        beq cmd_none
+        dec cursor_pos          ; then delete the character now under the cursor
+
+cmd_delete:
+        mov cursor_pos,r1
+        cmp r1,line_len
+        bhis cmd_none
+        mov line_len,r3
+        sub r1,r3
+        dec r3                  ; characters behind the deleted one
+        dec line_len
+        tst r3
+        beq cmd_none
+        mov #line_buf,r2
+        add r1,r2
+delete_move:
+        movb 1(r2),(r2)+
+        sob r3,delete_move
+cmd_none:
+        rts pc
+
+cmd_clear:
+        clr line_len
+        clr cursor_pos
+        rts pc
+
+cmd_kill:
+        mov cursor_pos,line_len
+        rts pc
+
+cmd_insert:
+        tst overwrite
+        beq insert_off
+        clr overwrite
+        rts pc
+insert_off:
+        mov #1,overwrite
+        rts pc
+
+; Enter keeps the line as the last line and starts an empty one; key 1 brings it back.
+cmd_enter:
+        mov line_len,r3
+        mov r3,hist_len
+        mov #line_buf,r1
+        mov #hist_buf,r2
+        jsr pc,copy_bytes
+        br cmd_clear
+
+cmd_recall:
+        mov hist_len,r3
+        mov r3,line_len
+        mov r3,cursor_pos
+        mov #hist_buf,r1
+        mov #line_buf,r2
+        jsr pc,copy_bytes
+        rts pc
+
+cmd_fast:
+        bis #800,@#104
+        jmp reload_idle
+
+cmd_slow:
+        bic #800,@#104
+        jmp reload_idle
+
+; R0 = character: insert it at the cursor, or overwrite the one there. A full line takes no
+; more characters.
+insert_char:
+        mov cursor_pos,r1
+        tst overwrite
+        beq insert_here
+        cmp r1,line_len
+        bhis insert_here        ; overwriting at the end of the line appends
+        movb r0,line_buf(r1)
+        inc cursor_pos
+        rts pc
+insert_here:
+        cmp line_len,#40
+        bhis insert_full
+        mov line_len,r3
+        sub r1,r3               ; characters that move one place right
+        beq insert_put
+        mov #line_buf,r4
+        add line_len,r4         ; just behind the last character
+        mov r4,r2
+        inc r2
+insert_move:
+        movb -(r4),-(r2)
+        sob r3,insert_move
+insert_put:
+        movb r0,line_buf(r1)
+        inc line_len
+        inc cursor_pos
+insert_full:
+        rts pc
+
+; R1 = source, R2 = destination, R3 = count of bytes (0 allowed).
+copy_bytes:
+        tst r3
+        beq copy_done
+copy_next:
+        movb (r1)+,(r2)+
+        sob r3,copy_next
+copy_done:
+        rts pc
+
+; ---------------------------------------------------------------------------------------------
+; What the editor shows: the greeting, or 12 characters of the line around the cursor, the
+; cursor, and the indicators of the modes.
+
+refresh_view:
+        tst banner_up
+        beq view_line
+        mov #banner_text,r1
+        jsr pc,sync_screen
+        mov #0C,r0              ; no cursor under the greeting
+        jsr pc,set_cursor
+        br view_modes
+view_line:
+        ; keep the cursor inside the window view_start .. view_start+11
+        mov cursor_pos,r0
+        cmp r0,view_start
+        bhis view_not_left
+        mov r0,view_start
+view_not_left:
+        mov view_start,r1
+        add #0B,r1
+        cmp r0,r1
+        blos view_not_right
+        sub #0B,r0
+        mov r0,view_start
+view_not_right:
+        ; no blank cells on the right while the line goes on left of the window
+        mov line_len,r1
+        sub #0B,r1
+        bpl view_limit
+        clr r1
+view_limit:
+        cmp view_start,r1
+        blos view_compose
+        mov r1,view_start
+view_compose:
+        mov #view_text,r2
+        mov view_start,r3
+        mov #0C,r4
+compose_next:
+        mov #20,r0
+        cmp r3,line_len
+        bhis compose_put
+        movb line_buf(r3),r0
+compose_put:
+        movb r0,(r2)+
+        inc r3
+        sob r4,compose_next
+        mov #view_text,r1
+        jsr pc,sync_screen
+        mov cursor_pos,r0
+        sub view_start,r0       ; cell of the cursor
+        tst overwrite
+        bne cursor_block
+        bis #10,r0              ; inserting: underline
+cursor_block:
+        jsr pc,set_cursor
+view_modes:
+        mov #1,r0
+        mov overwrite,r1
+        jsr pc,set_indicator
+        mov #2,r0
+        mov @#104,r1
+        bic #0F7FF,r1           ; fast clock bit
+        jsr pc,set_indicator
+        mov #3,r0
+        mov view_start,r1       ; line goes on left
+        jsr pc,set_indicator
+        mov #4,r0
+        clr r1
+        mov view_start,r2
+        add #0C,r2
+        cmp r2,line_len
+        bhis view_right_done
+        inc r1                  ; line goes on right
+view_right_done:
+        jsr pc,set_indicator
+        rts pc
+
+; R0 = cursor byte.
+set_cursor:
+        movb r0,cursor_shadow
+        movb r0,@#0E0
+        rts pc
+
+; ---------------------------------------------------------------------------------------------
+; Character cells
+
+; R1 = 12 characters: draws the cells whose character differs from the shadow "screen".
+sync_screen:
+        clr r3
+sync_next:
+        movb (r1)+,r0
+        cmpb r0,screen(r3)
+        beq sync_same
+        movb r0,screen(r3)
+        jsr pc,draw_cell
+sync_same:
+        inc r3
+        cmp r3,#0C
+        blo sync_next
+        rts pc
+
+; R1 = 12 characters: draws all cells and leaves the shadow alone (messages over the editor).
+draw_text:
+        clr r3
+text_next:
+        movb (r1)+,r0
+        jsr pc,draw_cell
+        inc r3
+        cmp r3,#0C
+        blo text_next
+        rts pc
+
+; Shows everything again from the shadows: cells, strip and cursor.
+redraw_all:
+        mov #screen,r1
+        jsr pc,draw_text
+        jsr pc,write_strip
+        movb cursor_shadow,@#0E0
+        rts pc
+
+; R0 = character, R3 = cell 0..11: writes the seven rows of its glyph. Keeps R1 and R3.
+draw_cell:
+        jsr pc,glyph_address
+        mov r3,r4
+        asl r4
+        asl r4
+        asl r4
+        add #81,r4              ; row 1 of the cell
+        mov #7,r5
+draw_rows:
+        movb (r2)+,(r4)+
+        sob r5,draw_rows
+        rts pc
+
+; R0 = character code -> R2 = its seven rows in "font". The font has the printable ASCII
+; characters 20-7E, the Cyrillic capitals C0-DF of code page 1251 and YO (A8), in this order,
+; and a box for every other code; small Cyrillic letters show as capitals.
+glyph_address:
+        bic #0FF00,r0
+        mov #80,r2              ; the box
+        cmp r0,#20
+        blo glyph_found
+        cmp r0,#7F
+        bhis glyph_high
+        mov r0,r2
+        sub #20,r2              ; 20-7E -> glyphs 00-5E
+        br glyph_found
+glyph_high:
+        cmp r0,#0B8
+        bne glyph_not_yo
+        mov #0A8,r0             ; small yo
+glyph_not_yo:
+        cmp r0,#0A8
+        bne glyph_letter
+        mov #7F,r2
+        br glyph_found
+glyph_letter:
+        cmp r0,#0C0
+        blo glyph_found
+        bic #20,r0              ; small letters E0-FF as capitals
+        mov r0,r2
+        sub #61,r2              ; C0-DF -> glyphs 5F-7E
+glyph_found:
+        mov r2,r0
+        asl r2
+        asl r2
+        asl r2
+        sub r0,r2               ; 7 bytes a glyph
+        add #font,r2
+        rts pc
+
+; ---------------------------------------------------------------------------------------------
+; Upper strip: indicators and seven-segment digits share its bytes, so both go through the
+; shadow "strip".
+
+; R0 = indicator (table below), R1 = 0 off, anything else on.
+set_indicator:
+        movb ind_byte(r0),r2
+        movb ind_mask(r0),r4
+        tst r1
+        beq indicator_off
+        bisb r4,strip(r2)
+        br write_strip_byte
+indicator_off:
+        bicb r4,strip(r2)
+; R2 = strip byte 0..11: copies it to the display. Keeps all but R4.
+write_strip_byte:
+        mov r2,r4
+        asl r4
+        asl r4
+        asl r4
+        movb strip(r2),80(r4)
+        rts pc
+
+write_strip:
+        clr r2
+strip_next:
+        jsr pc,write_strip_byte
+        inc r2
+        cmp r2,#0C
+        blo strip_next
+        rts pc
+
+;         SHIFT OVR FAST left right sleep HALT
+ind_byte:
+        .byte 00, 01, 02, 05, 05, 0B, 00
+ind_mask:
+        .byte 02, 10, 08, 02, 08, 10, 01
+        .even
+
+; R0 = digit place 0..3 (left to right), R1 = segments, bit 0 a (top), 1 b (upper right),
+; 2 c (lower right), 3 d (bottom), 4 e (lower left), 5 f (upper left), 6 g (middle).
+; Changes the shadow only; write_strip shows it.
+set_digit:
+        mov r0,r2
+        asl r2
+        mov r2,r4
+        asl r2
+        asl r2
+        asl r2
+        sub r4,r2               ; 14 bytes a place
+        add #seg_map,r2
+        mov #7,r5
+segment_next:
+        movb (r2)+,r0           ; strip byte
+        movb (r2)+,r4           ; bit mask
+        ror r1
+        bcc segment_off
+        bisb r4,strip(r0)
+        br segment_done
+segment_off:
+        bicb r4,strip(r0)
+segment_done:
+        sob r5,segment_next
+        rts pc
+
+; R0 = 1..99: shows the number on digit places 1 and 2, no leading zero.
+show_number:
+        clr r2
+tens_next:
+        cmp r0,#0A
+        blo tens_done
+        sub #0A,r0
+        inc r2
+        br tens_next
+tens_done:
+        mov r2,-(sp)
+        movb seg_digits(r0),r1
+        mov #2,r0
+        jsr pc,set_digit
+        clr r1
+        mov (sp)+,r2
+        beq tens_blank
+        movb seg_digits(r2),r1
+tens_blank:
+        mov #1,r0
+        jsr pc,set_digit
+        jmp write_strip
+
+; Segments of the digits 0-9.
+seg_digits:
+        .byte 3F, 06, 5B, 4F, 66, 6D, 7D, 07, 7F, 6F
+
+; For each digit place, segments a-g: strip byte and bit mask.
+seg_map:
+        .byte 07,02, 07,01, 06,10, 06,08, 06,04, 06,01, 06,02     ; place 0
+        .byte 08,08, 08,04, 08,02, 08,01, 07,10, 07,04, 07,08     ; place 1
+        .byte 0A,01, 09,10, 09,08, 09,04, 09,02, 08,10, 09,01     ; place 2
+        .byte 0B,08, 0B,04, 0B,02, 0B,01, 0A,10, 0A,04, 0A,08     ; place 3
+        .even
+
+; ---------------------------------------------------------------------------------------------
+; HALT-mode monitor. The HALT key or a HALT instruction comes here with PSW bit 8 set, the
+; interrupted PC and PSW in the processor's CPC and CPS. It shows "HALT" and the stopped PC,
+; waits for a key and goes back with GO; the editor's display comes back from its shadow.
+
+halt_entry:
+        mov r0,-(sp)
+        mov r1,-(sp)
+        mov r2,-(sp)
+        mov r3,-(sp)
+        mov r4,-(sp)
+        mov r5,-(sp)
+        movb shift_byte,r0      ; the key that resumes must not leave a shift behind
+        mov r0,-(sp)
+        mov #6,r0
+        mov #1,r1
+        jsr pc,set_indicator
+        mov #halt_text,r1
+        mov #msg_buf,r2
+        mov #0C,r3
+        jsr pc,copy_bytes
+        rcpc                    ; R0 = interrupted PC
+        mov #msg_buf,r1
+        add #8,r1
+        jsr pc,put_hex4
+        mov #msg_buf,r1
+        jsr pc,draw_text
+        movb #0C,@#0E0          ; no cursor
+        jsr pc,wait_key
+        mov (sp)+,r0
+        movb r0,shift_byte
+        mov #6,r0
+        clr r1
+        jsr pc,set_indicator
+        jsr pc,redraw_all
+        mov (sp)+,r5
+        mov (sp)+,r4
+        mov (sp)+,r3
+        mov (sp)+,r2
+        mov (sp)+,r1
+        mov (sp)+,r0
+        go
+
+; A press and a release.
+wait_key:
+        tst @#100
+        beq wait_key
+wait_key_up:
+        tst @#100
+        bne wait_key_up
+        rts pc
+
+; R0 = value, R1 = where: four hexadecimal digits.
+put_hex4:
+        mov #4,r3
+hex_next:
+        clr r2
+        asl r0
+        rol r2
+        asl r0
+        rol r2
+        asl r0
+        rol r2
+        asl r0
+        rol r2
+        movb hex_chars(r2),(r1)+
+        sob r3,hex_next
+        rts pc
+
+; ---------------------------------------------------------------------------------------------
+; Traps. A stray jump or a bad instruction shows "TRAP" with the vector (octal, as PDP-11
+; programmers name them) and the PC after the trapping instruction; a key starts the
+; firmware again, which keeps the line.
+
+trap_v04:
+        mov #trap_text_04,r1
+        br trap_show
+trap_v10:
+        mov #trap_text_10,r1
+        br trap_show
+trap_v14:
+        mov #trap_text_14,r1
+        br trap_show
+trap_v20:
+        mov #trap_text_20,r1
+        br trap_show
+trap_v24:
+        mov #trap_text_24,r1
+        br trap_show
+trap_v30:
+        mov #trap_text_30,r1
+        br trap_show
+trap_v34:
+        mov #trap_text_34,r1
+trap_show:
+        mov (sp),r4             ; the PC the trap pushed
+        mov #2800,sp            ; the old stack may be anywhere
+        mov #msg_buf,r2
+        mov #0C,r3
+        jsr pc,copy_bytes
+        mov r4,r0
+        mov #msg_buf,r1
+        add #8,r1
+        jsr pc,put_hex4
+        mov #msg_buf,r1
+        jsr pc,draw_text
+        movb #0C,@#0E0
+        jsr pc,wait_key
+        jmp start
+
+; ---------------------------------------------------------------------------------------------
+; Texts, 12 characters each (one per cell).
+
+banner_text:    .ascii "PV-27 READY "
+halt_text:      .ascii "HALT        "
+trap_text_04:   .ascii "TRAP 4      "
+trap_text_10:   .ascii "TRAP 10     "
+trap_text_14:   .ascii "TRAP 14     "
+trap_text_20:   .ascii "TRAP 20     "
+trap_text_24:   .ascii "TRAP 24     "
+trap_text_30:   .ascii "TRAP 30     "
+trap_text_34:   .ascii "TRAP 34     "
+hex_chars:      .ascii "0123456789ABCDEF"
+
+; ---------------------------------------------------------------------------------------------
+; Keyboard tables, indexed by key number (the comments count in decimal).
+
+; Port pattern of each key, as the keyboard matrix wires it. Entry 0 is "no key".
+key_patterns:
+        .word 0000, 0006, 000A, 0012, 0014, 000C, 0820, 0420, 0220, 1400     ; 0-9
+        .word 0C00, 1020, 1040, 0120, 00A0, 0060, 0840, 0440, 0240, 0140     ; 10-19
+        .word 00C0, 1080, 0880, 0480, 0280, 0180, 0009, 1100, 0900, 0500     ; 20-29
+        .word 0300, 0005, 0018, 1200, 0A00, 1800, 0404, 0402, 0408, 0011     ; 30-39
+        .word 0410, 0024, 0022, 0028, 0021, 0030, 0044, 0042, 0048, 0041     ; 40-49
+        .word 0050, 0084, 0082, 0088, 0081, 0090, 0104, 0102, 0108, 0101     ; 50-59
+        .word 0110, 0204, 0202, 0208, 0201, 0210, 0804, 0802, 0808, 0801     ; 60-69
+        .word 0810, 1004, 1002, 1008, 1001, 1010, 0401, 0003, 1570, 15B0     ; 70-79
+        .word 11E2, 11F0                                                     ; 80-81
+
+; First meaning: a character (code page 1251) or, below 20, a command of cmd_table.
+key_main:
+        .byte 00, 0E, 00, 0C, 01, 02, 00, 00, 0D, 06     ; 0-9
+        .byte 07, 0A, 05, 04, 00, 25, 37, 38, 39, 2F     ; 10-19
+        .byte 0B, 34, 35, 36, 2A, 00, 31, 32, 33, 2D     ; 20-29
+        .byte 00, 30, 2E, 3D, 2B, 00, 06, 00, 08, 03     ; 30-39
+        .byte 07, 0C0,0C1,0C2,0C3,0C4,0C5,0A8,0C6,0C7    ; 40-49
+        .byte 0C8,0C9,0CA,0CB,0CC,0CD,0CE,0CF,0D0,0D1    ; 50-59
+        .byte 0D2,0D3,0D4,0D5,0D6,0D7,0D8,0D9,0DB,0DC    ; 60-69
+        .byte 0DD,0DE,0DF,20, 00, 09, 00, 00, 00, 00     ; 70-79
+        .byte 00, 00                                     ; 80-81
+
+; Second meaning of the letter keys that carry punctuation (and of PE, the hard sign).
+key_alt:
+        .byte 00, 00, 00, 00, 00, 00, 00, 00, 00, 00     ; 0-9
+        .byte 00, 00, 00, 00, 00, 00, 00, 00, 00, 00     ; 10-19
+        .byte 00, 00, 00, 00, 00, 00, 00, 00, 00, 00     ; 20-29
+        .byte 00, 00, 00, 00, 00, 00, 00, 00, 00, 00     ; 30-39
+        .byte 00, 28, 29, 3A, 2C, 27, 00, 00, 21, 22     ; 40-49
+        .byte 00, 24, 00, 3B, 3C, 3E, 3F, 0DA,00, 00     ; 50-59
+        .byte 00, 00, 00, 00, 00, 00, 00, 00, 00, 00     ; 60-69
+        .byte 00, 00, 00, 00, 00, 00, 00, 00, 00, 00     ; 70-79
+        .byte 00, 00                                     ; 80-81
+        .even
+
+; ---------------------------------------------------------------------------------------------
+; Font: seven bytes a glyph, rows top to bottom, bit 0 the leftmost dot. Order as in
+; glyph_address: 20-7E, C0-DF, A8, then the box for any other code.
+
+font:
+        .byte 00,00,00,00,00,00,00 ; 20 space
+        .byte 04,04,04,04,04,00,04 ; 21 !
+        .byte 0A,0A,0A,00,00,00,00 ; 22 quotation mark
+        .byte 0A,0A,1F,0A,1F,0A,0A ; 23 #
+        .byte 04,1E,05,0E,14,0F,04 ; 24 $
+        .byte 03,13,08,04,02,19,18 ; 25 %
+        .byte 06,09,05,02,15,09,16 ; 26 &
+        .byte 04,04,02,00,00,00,00 ; 27 apostrophe
+        .byte 08,04,02,02,02,04,08 ; 28 (
+        .byte 02,04,08,08,08,04,02 ; 29 )
+        .byte 00,04,15,0E,15,04,00 ; 2A *
+        .byte 00,04,04,1F,04,04,00 ; 2B +
+        .byte 00,00,00,00,06,04,02 ; 2C ,
+        .byte 00,00,00,1F,00,00,00 ; 2D -
+        .byte 00,00,00,00,00,06,06 ; 2E .
+        .byte 00,10,08,04,02,01,00 ; 2F /
+        .byte 0E,11,19,15,13,11,0E ; 30 0
+        .byte 04,06,04,04,04,04,0E ; 31 1
+        .byte 0E,11,10,08,04,02,1F ; 32 2
+        .byte 1F,08,04,08,10,11,0E ; 33 3
+        .byte 08,0C,0A,09,1F,08,08 ; 34 4
+        .byte 1F,01,0F,10,10,11,0E ; 35 5
+        .byte 0C,02,01,0F,11,11,0E ; 36 6
+        .byte 1F,10,08,04,02,02,02 ; 37 7
+        .byte 0E,11,11,0E,11,11,0E ; 38 8
+        .byte 0E,11,11,1E,10,08,06 ; 39 9
+        .byte 00,06,06,00,06,06,00 ; 3A :
+        .byte 00,06,06,00,06,04,02 ; 3B semicolon
+        .byte 08,04,02,01,02,04,08 ; 3C <
+        .byte 00,00,1F,00,1F,00,00 ; 3D =
+        .byte 02,04,08,10,08,04,02 ; 3E >
+        .byte 0E,11,10,08,04,00,04 ; 3F ?
+        .byte 0E,11,10,16,15,15,0E ; 40 @
+        .byte 0E,11,11,1F,11,11,11 ; 41 A
+        .byte 0F,11,11,0F,11,11,0F ; 42 B
+        .byte 0E,11,01,01,01,11,0E ; 43 C
+        .byte 07,09,11,11,11,09,07 ; 44 D
+        .byte 1F,01,01,0F,01,01,1F ; 45 E
+        .byte 1F,01,01,0F,01,01,01 ; 46 F
+        .byte 0E,11,01,1D,11,11,1E ; 47 G
+        .byte 11,11,11,1F,11,11,11 ; 48 H
+        .byte 0E,04,04,04,04,04,0E ; 49 I
+        .byte 1C,08,08,08,08,09,06 ; 4A J
+        .byte 11,09,05,03,05,09,11 ; 4B K
+        .byte 01,01,01,01,01,01,1F ; 4C L
+        .byte 11,1B,15,15,11,11,11 ; 4D M
+        .byte 11,11,13,15,19,11,11 ; 4E N
+        .byte 0E,11,11,11,11,11,0E ; 4F O
+        .byte 0F,11,11,0F,01,01,01 ; 50 P
+        .byte 0E,11,11,11,15,09,16 ; 51 Q
+        .byte 0F,11,11,0F,05,09,11 ; 52 R
+        .byte 1E,01,01,0E,10,10,0F ; 53 S
+        .byte 1F,04,04,04,04,04,04 ; 54 T
+        .byte 11,11,11,11,11,11,0E ; 55 U
+        .byte 11,11,11,11,11,0A,04 ; 56 V
+        .byte 11,11,11,15,15,15,0A ; 57 W
+        .byte 11,11,0A,04,0A,11,11 ; 58 X
+        .byte 11,11,0A,04,04,04,04 ; 59 Y
+        .byte 1F,10,08,04,02,01,1F ; 5A Z
+        .byte 0E,02,02,02,02,02,0E ; 5B [
+        .byte 00,01,02,04,08,10,00 ; 5C backslash
+        .byte 0E,08,08,08,08,08,0E ; 5D ]
+        .byte 04,0A,11,00,00,00,00 ; 5E ^
+        .byte 00,00,00,00,00,00,1F ; 5F _
+        .byte 02,04,08,00,00,00,00 ; 60 `
+        .byte 00,00,0E,10,1E,11,1E ; 61 a
+        .byte 01,01,0D,13,11,11,0F ; 62 b
+        .byte 00,00,0E,01,01,11,0E ; 63 c
+        .byte 10,10,16,19,11,11,1E ; 64 d
+        .byte 00,00,0E,11,1F,01,0E ; 65 e
+        .byte 0C,12,02,07,02,02,02 ; 66 f
+        .byte 00,1E,11,11,1E,10,0E ; 67 g
+        .byte 01,01,0D,13,11,11,11 ; 68 h
+        .byte 04,00,06,04,04,04,0E ; 69 i
+        .byte 08,00,0C,08,08,09,06 ; 6A j
+        .byte 01,01,09,05,03,05,09 ; 6B k
+        .byte 06,04,04,04,04,04,0E ; 6C l
+        .byte 00,00,0B,15,15,11,11 ; 6D m
+        .byte 00,00,0D,13,11,11,11 ; 6E n
+        .byte 00,00,0E,11,11,11,0E ; 6F o
+        .byte 00,00,0F,11,0F,01,01 ; 70 p
+        .byte 00,00,16,19,1E,10,10 ; 71 q
+        .byte 00,00,0D,13,01,01,01 ; 72 r
+        .byte 00,00,0E,01,0E,10,0F ; 73 s
+        .byte 02,02,07,02,02,12,0C ; 74 t
+        .byte 00,00,11,11,11,19,16 ; 75 u
+        .byte 00,00,11,11,11,0A,04 ; 76 v
+        .byte 00,00,11,11,15,15,0A ; 77 w
+        .byte 00,00,11,0A,04,0A,11 ; 78 x
+        .byte 00,00,11,11,1E,10,0E ; 79 y
+        .byte 00,00,1F,08,04,02,1F ; 7A z
+        .byte 08,04,04,02,04,04,08 ; 7B {
+        .byte 04,04,04,04,04,04,04 ; 7C |
+        .byte 02,04,04,08,04,04,02 ; 7D }
+        .byte 00,00,02,15,08,00,00 ; 7E ~
+        .byte 0E,11,11,1F,11,11,11 ; C0 Cyrillic A
+        .byte 1F,01,01,0F,11,11,0F ; C1 Cyrillic BE
+        .byte 0F,11,11,0F,11,11,0F ; C2 Cyrillic VE
+        .byte 1F,01,01,01,01,01,01 ; C3 Cyrillic GHE
+        .byte 0E,0A,0A,0A,0A,1F,11 ; C4 Cyrillic DE
+        .byte 1F,01,01,0F,01,01,1F ; C5 Cyrillic IE
+        .byte 15,15,0E,04,0E,15,15 ; C6 Cyrillic ZHE
+        .byte 0E,11,10,0C,10,11,0E ; C7 Cyrillic ZE
+        .byte 11,11,19,15,13,11,11 ; C8 Cyrillic I
+        .byte 0A,04,11,19,15,13,11 ; C9 Cyrillic SHORT I
+        .byte 11,09,05,03,05,09,11 ; CA Cyrillic KA
+        .byte 1C,12,12,12,12,12,11 ; CB Cyrillic EL
+        .byte 11,1B,15,15,11,11,11 ; CC Cyrillic EM
+        .byte 11,11,11,1F,11,11,11 ; CD Cyrillic EN
+        .byte 0E,11,11,11,11,11,0E ; CE Cyrillic O
+        .byte 1F,11,11,11,11,11,11 ; CF Cyrillic PE
+        .byte 0F,11,11,0F,01,01,01 ; D0 Cyrillic ER
+        .byte 0E,11,01,01,01,11,0E ; D1 Cyrillic ES
+        .byte 1F,04,04,04,04,04,04 ; D2 Cyrillic TE
+        .byte 11,11,11,1E,10,11,0E ; D3 Cyrillic U
+        .byte 04,0E,15,15,15,0E,04 ; D4 Cyrillic EF
+        .byte 11,11,0A,04,0A,11,11 ; D5 Cyrillic HA
+        .byte 09,09,09,09,09,1F,10 ; D6 Cyrillic TSE
+        .byte 11,11,11,1E,10,10,10 ; D7 Cyrillic CHE
+        .byte 15,15,15,15,15,15,1F ; D8 Cyrillic SHA
+        .byte 15,15,15,15,15,1F,10 ; D9 Cyrillic SHCHA
+        .byte 03,02,02,0E,12,12,0E ; DA Cyrillic HARD SIGN
+        .byte 11,11,11,13,15,15,13 ; DB Cyrillic YERU
+        .byte 01,01,01,0F,11,11,0F ; DC Cyrillic SOFT SIGN
+        .byte 0E,11,10,1C,10,11,0E ; DD Cyrillic E
+        .byte 09,15,15,17,15,15,09 ; DE Cyrillic YU
+        .byte 1E,11,11,1E,14,12,11 ; DF Cyrillic YA
+        .byte 0A,00,1F,01,0F,01,1F ; A8 Cyrillic YO
+        .byte 1F,11,11,11,11,11,1F ; -- any other code: a box
+
+; ---------------------------------------------------------------------------------------------
+; RAM. Nothing below is part of the ROM image: these lines only give the RAM places names.
+
+        .org 2000
+marker_lo:      .blkw 1         ; 2000 "PV": the line below is valid
+marker_hi:      .blkw 1         ; 2002 "27"
+line_len:       .blkw 1         ; 2004 characters in the line, 0-64
+cursor_pos:     .blkw 1         ; 2006 0 .. line_len
+hist_len:       .blkw 1         ; 2008 characters in the last entered line
+overwrite:      .blkw 1         ; 200A 0 insert, 1 overwrite
+                .blkw 2         ; 200C spare
+
+vol_start:                      ; 2010 from here to vol_end cleared at every start
+view_start:     .blkw 1         ; position of the line in cell 0
+banner_up:      .blkw 1         ; the greeting shows until the first key
+idle_count:     .blkw 1         ; polls left until the clock stops
+shift_used:     .blkw 1         ; the held key took the shift
+shift_lit:      .blkw 1         ; the SHIFT indicator is lit
+last_key:       .blkw 1         ; number of the last key
+cursor_shadow:  .blkw 1         ; cursor byte as shown
+strip:          .blkb 0C        ; upper strip bytes as shown (display bytes 00, 08, .. 58)
+screen:         .blkb 0C        ; characters as shown in the 12 cells
+view_text:      .blkb 0C        ; the 12 characters the line editor wants to show
+msg_buf:        .blkb 0C        ; a message being built
+vol_end:
+
+        .org 2070
+shift_byte:     .blkb 1         ; bit 0: second meaning of the next letter key
+
+        .org 2080
+line_buf:       .blkb 40        ; the line being edited
+hist_buf:       .blkb 40        ; the last entered line
