@@ -142,6 +142,10 @@ int Fail(std::ostream& err, const std::string& message)
 
 int DisassemblerMain(std::span<const std::string_view> args, std::ostream& out, std::ostream& err)
 {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << Usage << '\n';
+        return 0;
+    }
     DisOptions options;
     if (const auto message = ParseArguments(args, options))
         return Fail(err, *message);
