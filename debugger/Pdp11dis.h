@@ -94,6 +94,9 @@ const char* AsmErrorText(AsmError error);
 
 // Supplies values where the line assembler expects a number, so that a source assembler can let
 // its users write names and expressions there while sharing the debugger's syntax and table.
+// Such an assembler sets EffectiveAddress to the location counter and AsmLine to the instruction
+// text (label and comment removed), calls AssembleLine(&reader), and reports AsmErrorText at
+// AsmPos - 1 within AsmLine.
 class AsmValueReader {
 public:
     // Reads a value starting at the 1-based position pos of line. Returns the number of characters
