@@ -14,6 +14,8 @@ public:
 
     void SetEnabled(bool enabled);
     bool Enabled() const { return enabled; }
+    // True while the wait for the next tick runs; never inside the handler.
+    bool Waiting() const { return timer.isActive(); }
 
 private:
     void Tick();

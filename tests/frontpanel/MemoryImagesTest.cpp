@@ -1,0 +1,141 @@
+// Loading "rom.bin" and "ram.bin" into Memory and saving "ram.bin" without ever losing it.
+#include "WorkFolder.h"
+
+#include "frontpanel/MemoryImages.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray MemoryBytes(uint16_t address, int size) { return QByteArray(reinterpret_cast<const char*>(Memory + address), size); }
+
+bool AllZero(uint32_t from, uint32_t to)
+{
+    for (uint32_t a = from; a < to; ++a)
+        if (Memory[a] != 0)
+            return false;
+    return true;
+}
+
+const QString RomWarning = "Failed to load the file rom.bin";
+const QString RamLoadWarning = "Failed to load the file ram.bin";
+const QString RamSaveWarning = "Failed to save the file ram.bin";
+
+} // namespace
+
+class MemoryImages : public WorkFolder {};
+
+TEST_F(MemoryImages, NeitherImageGivesOneWarningAndZeros)
+{
+    EXPECT_EQ(LoadMemoryImages(), RamImageState::Missing);
+    EXPECT_EQ(Warnings, QStringList{RomWarning});
+    EXPECT_TRUE(AllZero(0, MemorySize));
+}
+
+TEST_F(MemoryImages, ShortRomFillsOnlyItsBytes)
+{
+    WriteFile("rom.bin", Pattern(10, 1));
+    WriteFile("ram.bin", Pattern(100, 2));
+    EXPECT_EQ(LoadMemoryImages(), RamImageState::Loaded);
+    EXPECT_TRUE(Warnings.isEmpty());
+    EXPECT_EQ(MemoryBytes(0, 10), Pattern(10, 1));
+    EXPECT_TRUE(AllZero(10, RomEnd));
+    EXPECT_EQ(MemoryBytes(RomEnd, 100), Pattern(100, 2));
+    EXPECT_TRUE(AllZero(RomEnd + 100, MemorySize));
+}
+
+TEST_F(MemoryImages, LongImagesAreReadOnlyAsFarAsTheirAreas)
+{
+    WriteFile("rom.bin", Pattern(9000, 3));
+    WriteFile("ram.bin", Pattern(8192, 4)); // written with a larger RamSize
+    RamSize = 4096;
+    EXPECT_EQ(LoadMemoryImages(), RamImageState::Loaded);
+    EXPECT_EQ(MemoryBytes(0, RomEnd), Pattern(9000, 3).left(RomEnd));
+    EXPECT_EQ(MemoryBytes(RomEnd, 4096), Pattern(8192, 4).left(4096));
+    EXPECT_TRUE(AllZero(RomEnd + 4096, MemorySize));
+    // At exit it is rewritten with exactly the current RamSize bytes: its upper part is lost.
+    EXPECT_TRUE(SaveRamImage());
+    EXPECT_EQ(ReadFile("ram.bin"), Pattern(8192, 4).left(4096));
+}
+
+TEST_F(MemoryImages, UnreadableImagesWarnAndLeaveTheirAreasZero)
+{
+    // A folder under an image's name exists but cannot be read.
+    QDir().mkdir("rom.bin");
+    QDir().mkdir("ram.bin");
+    EXPECT_EQ(LoadMemoryImages(), RamImageState::Unreadable);
+    EXPECT_EQ(Warnings, (QStringList{RomWarning, RamLoadWarning}));
+    EXPECT_TRUE(AllZero(0, MemorySize));
+}
+
+TEST_F(MemoryImages, UnreadableRomStillLoadsTheRam)
+{
+    QDir().mkdir("rom.bin");
+    WriteFile("ram.bin", Pattern(2048, 5));
+    EXPECT_EQ(LoadMemoryImages(), RamImageState::Loaded);
+    EXPECT_EQ(Warnings, QStringList{RomWarning});
+    EXPECT_EQ(MemoryBytes(RomEnd, 2048), Pattern(2048, 5));
+}
+
+TEST_F(MemoryImages, RamWithoutReadPermissionIsUnreadable)
+{
+    WriteFile("ram.bin", Pattern(2048, 6));
+    ASSERT_TRUE(QFile::setPermissions("ram.bin", {}));
+    ASSERT_TRUE(QFile::setPermissions(Folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                         QFile::ReadOther | QFile::ExeOther));
+    RamImageState state = RamImageState::Loaded;
+    if (!WithoutPrivileges([&] { state = LoadMemoryImages(); }))
+        GTEST_SKIP() << "cannot give up the superuser's rights here";
+    EXPECT_EQ(state, RamImageState::Unreadable);
+    EXPECT_TRUE(Warnings.contains(RamLoadWarning));
+    EXPECT_TRUE(AllZero(RomEnd, MemorySize));
+}
+
+TEST_F(MemoryImages, SaveWritesExactlyRamSizeBytes)
+{
+    RamSize = 2064;
+    const QByteArray ram = Pattern(2064, 7);
+    std::memcpy(Memory + RomEnd, ram.constData(), 2064);
+    Memory[RomEnd + 2064] = 0xAA; // beyond the RAM: not part of the image
+    EXPECT_TRUE(SaveRamImage());
+    EXPECT_EQ(ReadFile("ram.bin"), ram);
+    EXPECT_TRUE(Warnings.isEmpty());
+    EXPECT_EQ(QDir().entryList(QDir::Files), QStringList{"ram.bin"}); // no temporary file left
+}
+
+TEST_F(MemoryImages, SaveIntoAFolderThatCannotBeWrittenKeepsTheOldImage)
+{
+    const QByteArray old = Pattern(3000, 8);
+    WriteFile("ram.bin", old);
+    std::memset(Memory + RomEnd, 0x55, RamSize);
+    ASSERT_TRUE(QFile::setPermissions(Folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    bool saved = true;
+    if (!WithoutPrivileges([&] { saved = SaveRamImage(); }))
+        GTEST_SKIP() << "cannot give up the superuser's rights here";
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(Warnings, QStringList{RamSaveWarning});
+    EXPECT_EQ(ReadFile("ram.bin"), old);
+}
+
+TEST_F(MemoryImages, FailedWriteKeepsTheOldImage)
+{
+    const QByteArray old = Pattern(3000, 9);
+    WriteFile("ram.bin", old);
+    RamSize = 49152;
+    std::memset(Memory + RomEnd, 0x66, RamSize);
+    // A file size limit makes the write fail part-way, as a full disk would.
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = SaveRamImage();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(Warnings, QStringList{RamSaveWarning});
+    EXPECT_EQ(ReadFile("ram.bin"), old);
+    EXPECT_EQ(QDir().entryList(QDir::Files), QStringList{"ram.bin"});
+}

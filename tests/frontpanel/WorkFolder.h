@@ -1,0 +1,112 @@
+// A test that runs in a temporary current folder of its own, from a cleared machine, with the
+// warnings recorded instead of shown.
+#pragma once
+
+#include "core/Def.h"
+#include "frontpanel/Settings.h"
+#include "host/Warning.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <functional>
+#include <unistd.h>
+
+// Runs the event loop until done() holds or timeoutMs passed; returns done().
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QTest::qWait(1);
+    return done();
+}
+
+class WorkFolder : public ::testing::Test {
+protected:
+    QTemporaryDir Folder;
+    QString PreviousFolder;
+    QStringList Warnings;
+
+    void SetUp() override
+    {
+        ClearMachine();
+        WatchMode = 0;
+        ASSERT_TRUE(Folder.isValid());
+        PreviousFolder = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(Folder.path()));
+        SetWarningFunction([this](const QString& text) { Warnings << text; });
+    }
+
+    void TearDown() override
+    {
+        SetWarningFunction({});
+        QDir::setCurrent(PreviousFolder);
+        QFile::setPermissions(Folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    static void WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    static QByteArray ReadFile(const QString& name)
+    {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static QByteArray Pattern(int size, int seed)
+    {
+        QByteArray bytes(size, 0);
+        for (int n = 0; n < size; ++n)
+            bytes[n] = char((n * 7 + seed) ^ (n >> 8));
+        return bytes;
+    }
+
+    // A picture whose every pixel tells its place: red x, green y, blue x + y (each mod 256).
+    static QImage PlacePicture(int width, int height)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x + y) & 0xFF));
+        return image;
+    }
+
+    static QByteArray BitmapBytes(const QImage& image)
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "BMP");
+        return bytes;
+    }
+
+    // Runs work without the rights of the superuser when the tests run as root, so that file
+    // permissions count; returns false when that is not possible here.
+    static bool WithoutPrivileges(const std::function<void()>& work)
+    {
+        if (geteuid() != 0) {
+            work();
+            return true;
+        }
+        constexpr uid_t Nobody = 65534;
+        if (setegid(Nobody) != 0)
+            return false;
+        if (seteuid(Nobody) != 0) {
+            (void)setegid(0);
+            return false;
+        }
+        work();
+        return seteuid(0) == 0 && setegid(0) == 0;
+    }
+};
