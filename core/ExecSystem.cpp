@@ -8,7 +8,8 @@ constexpr uint16_t HaltVector = 0x0078;
 constexpr uint16_t HaltModeOnlyVector = 0x0008; // as a reserved instruction
 constexpr unsigned FieldR5Increment = 0x15;      // (R5)+
 constexpr unsigned FieldR5Decrement = 0x25;      // -(R5)
-// A return to this address or above lands where nothing answers but the monitor's own code.
+// RTI and RTT to this address or above enter HALT mode: nothing answers there, so the next fetch
+// reads 0, a HALT.
 constexpr uint16_t HaltModeReturnStart = 0xE000;
 
 bool InHaltMode() { return (PSW & HaltModeBit) != 0; }
