@@ -1,4 +1,5 @@
 // The program's entry: the application, the main window (the device) and the debug window.
+#include "debugger/DebugForm.h"
 #include "frontpanel/Main.h"
 
 #include <QApplication>
@@ -18,6 +19,10 @@ int main(int, char** argv)
     // Shown as the last step of its creation: the pictures load, the processor resets and the
     // timers start before the debug window is created.
     mainForm.show();
+
+    // Created hidden; F3 and the run slice show it, which pauses emulation.
+    TDebugForm debugForm;
+    mainForm.ShowDebugWindow = [&debugForm] { debugForm.ShowWindow(); };
 
     return application.exec();
 }

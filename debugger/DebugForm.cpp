@@ -1,0 +1,296 @@
+#include "DebugForm.h"
+
+#include "DebugEdits.h"
+#include "Numbers.h"
+#include "core/Bus.h"
+#include "host/IniFile.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QMap>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace {
+
+const QColor ActiveCaptionColor(0, 0, 255);
+
+QWidget* CreateControl(const ControlRow& row, QWidget* parent)
+{
+    switch (row.Kind) {
+    case ControlKind::GroupBox: {
+        auto* box = new TGroupBox(parent);
+        box->setTitle(QString::fromLatin1(row.Caption));
+        return box;
+    }
+    case ControlKind::PaintBox: {
+        auto* box = new TPaintBox(parent);
+        box->setFont(PaneFont());
+        return box;
+    }
+    case ControlKind::ScrollBar: {
+        auto* bar = new QScrollBar(Qt::Vertical, parent);
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->setRange(0, row.Maximum);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+        return bar;
+    }
+    case ControlKind::Edit: {
+        auto* edit = new TDebugEdit(parent);
+        edit->setFont(PaneFont());
+        edit->setFocusPolicy(Qt::ClickFocus);
+        if (row.Maximum > 0)
+            edit->setMaxLength(row.Maximum);
+        edit->UpperCase = row.Style & StyleUpperCase;
+        if (row.Style & StyleInPlace) {
+            edit->setFrame(false);
+            QPalette palette = edit->palette();
+            palette.setColor(QPalette::Base, Qt::yellow);
+            palette.setColor(QPalette::Text, palette.color(QPalette::WindowText));
+            edit->setPalette(palette);
+            // The edit's text sits exactly on the pane's character cells, and its last cell
+            // leaves room for the caret behind it without scrolling the text.
+            edit->setTextMargins(-2, 0, -3, 0);
+        }
+        return edit;
+    }
+    case ControlKind::RadioButton: {
+        auto* button = new QRadioButton(QString::fromLatin1(row.Caption), parent);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setChecked(row.Style & StyleChecked);
+        button->setProperty("Tag", row.Tag);
+        return button;
+    }
+    case ControlKind::Button: {
+        auto* button = new QPushButton(QString::fromLatin1(row.Caption), parent);
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TDebugForm::TDebugForm(const QString& settingsFile) : QWidget(nullptr, Qt::Window)
+{
+    setWindowTitle(QStringLiteral("Debug Window"));
+    CreateControls();
+    ConnectHandlers();
+    DebugCreate(settingsFile);
+    if (const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen())
+        move(display->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+void TDebugForm::CreateControls()
+{
+    resize(DesignWindowWidth - FrameWidth, DesignWindowHeight - FrameHeight);
+    QMap<QString, QWidget*> byName;
+    for (const ControlRow& row : DebugLayoutRows()) {
+        QWidget* parent = row.Parent.empty() ? this : byName.value(QString::fromLatin1(row.Parent));
+        QWidget* control = CreateControl(row, parent);
+        control->setObjectName(QString::fromLatin1(row.Name));
+        anchors.Place(control, QRect(row.Left, row.Top, row.Width, row.Height), row.Anchors);
+        if (row.Kind == ControlKind::GroupBox)
+            control->installEventFilter(this);
+        byName.insert(control->objectName(), control);
+    }
+    auto find = [&](auto*& member, const char* name) {
+        member = static_cast<std::remove_reference_t<decltype(member)>>(byName.value(QString::fromLatin1(name)));
+    };
+    find(ListGroupBox, "ListGroupBox");
+    find(ListPaintBox, "ListPaintBox");
+    find(ListScrollBar, "ListScrollBar");
+    find(ListEdit, "ListEdit");
+    find(RegGroupBox, "RegGroupBox");
+    find(RegPaintBox, "RegPaintBox");
+    find(RegScrollBar, "RegScrollBar");
+    find(RegEdit, "RegEdit");
+    find(BinGroupBox, "BinGroupBox");
+    find(BinPaintBox, "BinPaintBox");
+    find(BinScrollBar, "BinScrollBar");
+    find(RadioButtonByte, "RadioButtonByte");
+    find(RadioButtonWord, "RadioButtonWord");
+    find(BinEdit, "BinEdit");
+    find(StepGroupBox, "StepGroupBox");
+    find(StepButton, "StepButton");
+    find(TraceGroupBox, "TraceGroupBox");
+    find(TraceEdit, "TraceEdit");
+    find(TraceButton, "TraceButton");
+    find(BpGroupBox, "BpGroupBox");
+    find(BpEdit, "BpEdit");
+    find(BpButton, "BpButton");
+}
+
+void TDebugForm::ConnectHandlers()
+{
+    ListGroupBox->OnClick = [this] { ListGroupBoxClick(); };
+    RegGroupBox->OnClick = [this] { RegGroupBoxClick(); };
+    BinGroupBox->OnClick = [this] { BinGroupBoxClick(); };
+    StepGroupBox->OnClick = [this] { StepGroupBoxClick(); };
+    TraceGroupBox->OnClick = [this] { TraceGroupBoxClick(); };
+    BpGroupBox->OnClick = [this] { BpGroupBoxClick(); };
+
+    // Only the user's moves of a bar scroll a pane; the painters set the bars without that.
+    connect(ListScrollBar, &QScrollBar::actionTriggered, this, [this] { ListBoxScroll(ListScrollBar->sliderPosition()); });
+    connect(RegScrollBar, &QScrollBar::actionTriggered, this, [this] { RegBoxScroll(RegScrollBar->sliderPosition()); });
+    connect(BinScrollBar, &QScrollBar::actionTriggered, this, [this] { BinBoxScroll(BinScrollBar->sliderPosition()); });
+
+    ListPaintBox->OnPaint = [this](QPainter& painter) { ListPaintBoxPaint(painter); };
+    RegPaintBox->OnPaint = [this](QPainter& painter) { RegPaintBoxPaint(painter); };
+    BinPaintBox->OnPaint = [this](QPainter& painter) { BinPaintBoxPaint(painter); };
+    ListPaintBox->OnMouseDown = [this](int x, int y) { ListPaintBoxMouseDown(x, y); };
+    RegPaintBox->OnMouseDown = [this](int x, int y) { RegPaintBoxMouseDown(x, y); };
+    BinPaintBox->OnMouseDown = [this](int x, int y) { BinPaintBoxMouseDown(x, y); };
+
+    ListEdit->OnKeyDown = [this](int key) { ListEditKeyDown(key); };
+    RegEdit->OnKeyDown = [this](int key) { RegEditKeyDown(key); };
+    BinEdit->OnKeyDown = [this](int key) { BinEditKeyDown(key); };
+    ListEdit->OnChange = [this] { ListEditChange(); };
+    RegEdit->OnChange = [this] { RegEditChange(); };
+    BinEdit->OnChange = [this] { BinEditChange(); };
+
+    connect(RadioButtonByte, &QRadioButton::clicked, this, [this] { BinRadioButtonClick(RadioButtonByte); });
+    connect(RadioButtonWord, &QRadioButton::clicked, this, [this] { BinRadioButtonClick(RadioButtonWord); });
+
+    TraceEdit->OnClick = [this] { TraceGroupBoxClick(); };
+    BpEdit->OnClick = [this] { BpGroupBoxClick(); };
+    TraceEdit->OnChange = [this] { TraceEditChange(); };
+    BpEdit->OnChange = [this] { BpEditChange(); };
+    connect(StepButton, &QPushButton::clicked, this, [this] { StepButtonClick(); });
+    connect(TraceButton, &QPushButton::clicked, this, [this] { TraceButtonClick(); });
+    connect(BpButton, &QPushButton::clicked, this, [this] { BpButtonClick(); });
+}
+
+void TDebugForm::ShowWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void TDebugForm::ResetGroupColors()
+{
+    const QColor windowText = palette().color(QPalette::WindowText);
+    for (TGroupBox* group : {ListGroupBox, RegGroupBox, BinGroupBox, StepGroupBox, TraceGroupBox, BpGroupBox})
+        group->SetCaptionColor(windowText);
+}
+
+void TDebugForm::ActivateGroup(TGroupBox* group, QWidget* focusControl)
+{
+    focusControl->setFocus(Qt::OtherFocusReason);
+    ResetGroupColors();
+    group->SetCaptionColor(ActiveCaptionColor);
+    EndEdit();
+}
+
+void TDebugForm::EndEdit()
+{
+    EditMode = EditNone;
+    for (TDebugEdit* edit : {ListEdit, RegEdit, BinEdit}) {
+        edit->setText(QString());
+        edit->setGeometry(0, 0, 0, edit->height());
+    }
+    RepaintPanes();
+}
+
+void TDebugForm::RepaintPanes()
+{
+    ListPaintBox->update();
+    RegPaintBox->update();
+    BinPaintBox->update();
+}
+
+void TDebugForm::PlaceEdit(const TPaintBox* pane, TDebugEdit* edit, int column, int width, int line)
+{
+    const CharGrid grid(pane);
+    edit->setGeometry(pane->x() + column * grid.Cw, pane->y() + line * grid.Ch, width * grid.Cw, grid.Ch);
+    edit->setMaxLength(width);
+    edit->setText(QString());
+    edit->raise();
+}
+
+void TDebugForm::SetListOrigin(uint16_t address)
+{
+    ListStart = address & 0xFFFE;
+    if (ListStart <= 0x1FFF) {
+        ListLow = 0;
+        ListHigh = 0x1FFF;
+    } else if (IsRamAddress(ListStart)) {
+        ListLow = RomEnd;
+        ListHigh = RamTop;
+    } else {
+        ListStart = 0;
+        ListLow = 0;
+        ListHigh = 0x1FFF;
+    }
+}
+
+void TDebugForm::DebugCreate(const QString& settingsFile)
+{
+    EndEdit();
+    RegTop = 0;
+    BinStart = RomEnd;
+    SetListOrigin(0);
+    // SetRadix replaces a radix outside 8..16 by 16 and derives the digit counts from it.
+    SetRadix(ReadIniInteger(settingsFile, QStringLiteral("Debugger"), QStringLiteral("Radix"), 16));
+    BpEdit->setMaxLength(WordDigits);
+    // Room for a line of the binary editor at 8 pixels a character.
+    FormWidth = 8 * (WordDigits + 16 * ByteDigits + 34) + 65;
+    resize(FormWidth - FrameWidth, height());
+    anchors.Place(BinGroupBox, QRect(BinGroupBox->pos(), QSize(FormWidth - 24, BinGroupBox->height())),
+                  AnchorLeftTopBottom);
+}
+
+void TDebugForm::DebugShow()
+{
+    EmulationPaused = true;
+    TraceCount = -1;
+    BreakAddress = -1;
+    SetListOrigin(PC.Word());
+    ListEdit->setFocus(Qt::OtherFocusReason);
+    ResetGroupColors();
+    ListGroupBox->SetCaptionColor(ActiveCaptionColor);
+    RepaintPanes();
+}
+
+void TDebugForm::DebugHide()
+{
+    EndEdit();
+    hide();
+    SkipTicks = 30;
+    EmulationPaused = false;
+}
+
+// The window system's own hides and shows (minimising, restoring) neither resume nor pause.
+void TDebugForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        DebugShow();
+}
+
+void TDebugForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        DebugHide();
+}
+
+bool TDebugForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        anchors.ParentResized(static_cast<QWidget*>(watched));
+    return QWidget::eventFilter(watched, event);
+}
+
+void TDebugForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    anchors.ParentResized(this);
+}
+
+// No control of the window is a tab stop.
+bool TDebugForm::focusNextPrevChild(bool) { return false; }
