@@ -2,15 +2,15 @@
 ;
 ; A small line editor that shows what the device can do: it greets with "PV-27 READY", echoes
 ; what is typed on the 12 dot-matrix cells with a 5 x 7 font of its own, shows the number of the
-; last key on the seven-segment digits, keeps the typed line across power-off, stops the processor
-; clock while nobody types, and has a HALT-mode monitor and trap handlers that say what happened.
-; It is also an example program: assemble it with
-;
-;     pv27-as -o rom.bin demo.s
+; last key on the seven-segment digits, keeps the typed line and the last lines entered across
+; power-off, stops the processor clock while nobody types, and has a HALT-mode monitor and trap
+; handlers that say what happened. It is also an example program: the build assembles it with
+; pv27-as into rom.bin.
 ;
 ; Syntax: numbers are hexadecimal (.radix 16, as in the debugger), written without prefix or
 ; suffix; instruction lines are exactly what the debugger's line assembler accepts: "#n" is an
-; immediate, "@#n" an absolute address, a bare address is reached PC-relative.
+; immediate, "@#n" an absolute address, a bare address is reached PC-relative. Where a number
+; stands, a label or a sum of labels and numbers may stand too.
 ;
 ; ---------------------------------------------------------------------------------------------
 ; Memory map as this firmware uses it
@@ -24,18 +24,20 @@
 ;   0104       control register: bit 10 (0400) clock running, bit 11 (0800) fast clock
 ;   0108-1FFF  code and tables
 ;   2000-27FF  RAM, the smallest size the device ships with:
-;     2000-200F  kept across power-off: marker "PV27", the line's length and cursor, the
-;                length of the last entered line, the insert/overwrite mode
-;     2010-206F  working variables, cleared at every start
+;     2000-2023  kept across power-off: marker "PV27", the line's length and cursor, the
+;                history of entered lines (count, newest slot, lengths), the modes
+;     2030-205B  working variables, cleared at every start
 ;     2070       shift byte: bit 0 asks for the second meaning of the next letter key (the PC
 ;                keyboard sets it when a typed character lies on a letter key); cleared here
+;                once used
 ;     2080-20BF  the line being edited (64 characters at most), kept across power-off
-;     20C0-20FF  the last line entered with Enter, kept across power-off
-;     2100-27FF  stack, from 2800 downwards
+;     20C0-20D7  texts being built for the display
+;     2100-22FF  the last 8 lines entered, 64 bytes each, kept across power-off
+;     2300-27FF  stack, from 2800 downwards
 ;
-; The device has no battery-backed clock but its RAM survives: the emulator saves it in
-; "ram.bin". At start the firmware trusts the line only if the marker is there and the lengths
-; make sense; otherwise it starts clean and shows the greeting.
+; The emulator saves the RAM in "ram.bin" when it closes. At start the firmware trusts what it
+; finds only if the marker is there and every length and mode is in range; otherwise it starts
+; clean and shows the greeting.
 ;
 ; ---------------------------------------------------------------------------------------------
 ; Display memory (written at 0080-00FF, byte n at 0080 + n; it cannot be read back, so the
@@ -43,21 +45,25 @@
 ;
 ;   8j+1 .. 8j+7   rows 1 (top) to 7 of character cell j (j = 0..11): bits 0-4 are the five
 ;                  dots, bit 0 the leftmost
-;   8j             upper strip: indicators and the seven-segment digits (tables "ind_byte",
-;                  "ind_mask" and "seg_map" below say which bit is what)
-;   0060 (CPU 00E0) cursor: bits 0-3 the cell (12-15: none), bit 4 underline instead of block
+;   8j             upper strip: indicators and the seven-segment digits (the tables
+;                  "ind_byte", "ind_mask" and "seg_map" say which bit is what)
+;   60 (CPU 00E0)  cursor: bits 0-3 the cell (12-15: none), bit 4 underline instead of block
 ;
-; Indicators used (byte of the strip, bit mask):
-;   0 SHIFT, the second meaning of the letter keys is active     (00, 02)
-;   1 OVR, typing overwrites instead of inserting               (08, 10)
-;   2 FAST, the fast processor clock is on                      (10, 08)
-;   3 left arrow, the line goes on left of the display          (28, 02)
-;   4 right arrow, the line goes on right of the display        (28, 08)
-;   5 sleep, the processor clock is stopped until a key         (58, 10)
-;   6 HALT, the HALT-mode monitor runs                          (00, 01)
+; Indicators used (strip byte = display byte / 8, bit mask):
+;   SHIFT arrow  00 02   the next letter key gives its second meaning
+;   up, down     01 02, 01 04   there are older, newer entered lines than the one shown
+;   RUN, PRG     01 08, 01 10   the mode keys 2 and 1
+;   DEG RAD GRA  02 02, 02 04, 02 08   the angle unit (key 6)
+;   INS          02 10   typing inserts (otherwise it overwrites)
+;   HALT         03 08   the HALT-mode monitor runs
+;   IDLE         03 10   the processor clock is stopped until a key
+;   E            04 08   the last key could not be done (the line is full)
+;   M            04 10   there is an entered line for ANS
+;   left, right  05 02, 05 08   the line goes on left, right of the display
+; The digits show the number of the last key.
 ;
 ; ---------------------------------------------------------------------------------------------
-; Keys (key numbers are decimal here, as on the device's key chart)
+; Keys (key numbers are decimal here, as in docs/keyboard.md)
 ;
 ; The keyboard port shows a pattern of bits for the held key (two of bits 0-12; the four keys
 ; 78-81 show six). The firmware keeps the 82 patterns in "key_patterns" and finds the number of
@@ -65,27 +71,31 @@
 ; is ignored. A key acts when it goes down; nothing more happens until every key is up again,
 ; which is also the debouncing.
 ;
-;   digits 0-9, space, % / * - + = . and the 33 Cyrillic letters   type themselves
-;   letter keys with the second meaning (after SHIFT, or typed so on the PC keyboard):
-;     A (  BE )  VE :  GHE ,  DE '  ZHE !  ZE "  SHORT I $  EL ;  EM <  EN >  O ?  PE hard sign
-;   4 left, 5 right               move the cursor
-;   9 and 36 (Home)               cursor to the start of the line
-;   10 and 40 (End)               cursor to the end of the line
-;   39 (Backspace)                delete the character left of the cursor
-;   13 (Delete)                   delete the character under the cursor
-;   20 (Ctrl+Delete)              delete from the cursor to the end of the line
-;   12 (Esc)                      clear the line
-;   38 (Insert)                   switch between inserting and overwriting
-;   75 (Enter)                    enter the line: keep it as the last line, start an empty one
-;   1 (Ctrl+P)                    bring back the last entered line
-;   11                            SHIFT: the next letter key gives its second meaning
-;   3 (Ctrl+Up), 8 (Ctrl+Down)    fast clock on, off
-;   76 HALT (the emulator makes a HALT request when it is released)
-;   every other key only shows its number
+;   digits, space, % / * - + = . @ ^ and the 33 Cyrillic letters   type themselves
+;   second meaning of letter keys, after SHIFT or typed so on the PC keyboard:
+;     A (   BE )   VE :   GHE ,   DE '   ZHE !   ZE "   SHORT I $   EL ;   EM <   EN >   O ?
+;     PE hard sign
+;   4, 5 arrows          cursor left, right
+;   9, 10 double arrows  cursor to the start of the word on the left, of the next word
+;   36 HOME, 40 END      cursor to the start, the end of the line
+;   39 BS, 13 DEL        delete left of the cursor, under the cursor
+;   12 CLR               clear the line
+;   20 AC                clear the line, end SHIFT and insert mode
+;   38 INS               insert or overwrite
+;   75 ENTER, 25 EXE     enter the line: keep it in the history, start an empty one
+;   3 up, 8 down         older, newer entered line
+;   35 ANS               type the last entered line at the cursor
+;   11, 74 SHIFT         the next letter key gives its second meaning
+;   1 PRG, 2 RUN         program or run mode (only the indicators: a demo has no programs)
+;   6 DRG                angle unit DEG, RAD, GRA in turn (only the indicators)
+;   7 STOP               stop the processor clock until the next key
+;   37 INFO              show the greeting until the next key
+;   76 HALT, 77 OFF      act in the emulator when released; here they only show their number
+;   78-81                free: they only show their number
 ;
 ; The line holds up to 64 characters; the display shows 12 of them and scrolls so that the
-; cursor stays visible. The cursor is an underline while inserting and a block while
-; overwriting.
+; cursor stays visible. The cursor is an underline while overwriting and a block while
+; inserting.
 ;
 ; ---------------------------------------------------------------------------------------------
 ; Conventions: subroutines take their arguments in registers and may change R0-R5 unless their
@@ -110,7 +120,7 @@
         .org 78
         .word halt_entry, 0     ; 0078 HALT instruction and HALT key
 
-; The code starts above the I/O registers at 0100-0107, which would hide ROM words.
+; The code starts above the I/O registers at 0100-0107, which hide the ROM words there.
         .org 108
 
 ; ---------------------------------------------------------------------------------------------
@@ -141,17 +151,22 @@ key_down:
         jsr pc,do_key
 key_wait_up:
         jsr pc,wait_release
+        tst stop_pending        ; the STOP key stops the clock once it is up
+        beq main_loop
+        clr stop_pending
+        jsr pc,doze
         br main_loop
 
-; Working variables cleared, the kept line checked. With the marker and sane lengths the line
-; of the last session comes back; otherwise everything starts empty behind a new marker and
-; the greeting shows until the first key.
+; Working variables cleared, the kept state checked. With the marker and everything in range
+; the line and the history of the last session come back; otherwise all starts empty behind a
+; new marker. With an empty line the greeting shows until the first key.
 init_state:
         mov #vol_start,r0
 init_clear:
         clr (r0)+
         cmp r0,#vol_end
         blo init_clear
+        mov #0FFFF,hist_pos     ; on the new line, not in the history
         clrb shift_byte
         mov #screen,r0
         mov #0C,r1
@@ -167,15 +182,33 @@ init_blank:
         bhi init_cold
         cmp cursor_pos,line_len
         bhi init_cold
-        cmp hist_len,#40
+        cmp hist_count,#8
         bhi init_cold
-        bic #0FFFE,overwrite
+        cmp hist_head,#7
+        bhi init_cold
+        cmp insert_mode,#1
+        bhi init_cold
+        cmp prog_mode,#1
+        bhi init_cold
+        cmp angle_unit,#2
+        bhi init_cold
+        mov #hist_lens,r0
+        mov #8,r1
+init_check_history:
+        cmp (r0)+,#40
+        bhi init_cold
+        sob r1,init_check_history
+        tst line_len
+        bne init_done
+        mov #1,banner_up        ; nothing typed yet: greet again
+init_done:
         rts pc
 init_cold:
-        clr line_len
-        clr cursor_pos
-        clr hist_len
-        clr overwrite
+        mov #line_len,r0
+init_forget:
+        clr (r0)+
+        cmp r0,#kept_end
+        blo init_forget
         mov #5650,marker_lo
         mov #3732,marker_hi
         mov #1,banner_up
@@ -190,20 +223,19 @@ reload_idle:
 reload_done:
         rts pc
 
-; Nobody types: stop the processor clock. The word write clears bit 10 and the processor
-; stops before the next instruction; a held key sets the bit again and it goes on from there.
+; Stops the processor clock. The word write clears bit 10 and the processor stops before the
+; next instruction; a held key sets the bit again and it goes on from there.
 doze:
-        mov #5,r0
+        mov #0A,r0
         mov #1,r1
-        jsr pc,set_indicator    ; sleep sign on while stopped
+        jsr pc,set_indicator    ; IDLE while stopped
         mov @#104,r0
         bic #400,r0
         mov r0,@#104            ; stopped here until a key
-        mov #5,r0
+        mov #0A,r0
         clr r1
         jsr pc,set_indicator
-        jsr pc,reload_idle
-        rts pc
+        jmp reload_idle
 
 ; ---------------------------------------------------------------------------------------------
 ; Keyboard
@@ -260,10 +292,12 @@ shift_same:
 do_key:
         mov r0,last_key
         jsr pc,show_number
+        clr banner_up           ; any key ends the greeting
+        clr error_lit
         mov last_key,r0
         movb key_main(r0),r1
         bic #0FF00,r1           ; MOVB extends the sign into the high byte
-        beq key_done            ; a key without meaning leaves a pending shift alone
+        beq key_show            ; a key without meaning leaves a pending shift alone
         cmp r1,#0A
         beq key_shift
         bitb #1,shift_byte      ; every other key takes a pending shift
@@ -275,7 +309,6 @@ do_key:
         beq key_act
         mov r2,r1
 key_act:
-        clr banner_up
         cmp r1,#20
         blo key_command
         mov r1,r0
@@ -285,17 +318,15 @@ key_command:
         asl r1
         jsr pc,@cmd_table(r1)
 key_show:
-        jsr pc,refresh_view
-key_done:
-        rts pc
+        jmp refresh_view
 key_shift:
         bitb #1,shift_byte
         beq shift_set
         bicb #1,shift_byte
-        rts pc
+        br key_show
 shift_set:
         bisb #1,shift_byte
-        rts pc
+        br key_show
 
 ; Commands by the codes of "key_main".
 cmd_table:
@@ -304,16 +335,23 @@ cmd_table:
         .word cmd_right         ; 02
         .word cmd_backspace     ; 03
         .word cmd_delete        ; 04
-        .word cmd_clear         ; 05
+        .word cmd_clear         ; 05 CLR
         .word cmd_home          ; 06
         .word cmd_end           ; 07
-        .word cmd_insert        ; 08
-        .word cmd_enter         ; 09
-        .word cmd_none          ; 0A SHIFT, handled in do_key
-        .word cmd_kill          ; 0B
-        .word cmd_fast          ; 0C
-        .word cmd_slow          ; 0D
-        .word cmd_recall        ; 0E
+        .word cmd_insert        ; 08 INS
+        .word cmd_enter         ; 09 ENTER, EXE
+        .word cmd_none          ; 0A SHIFT, done in do_key
+        .word cmd_all_clear     ; 0B AC
+        .word cmd_older         ; 0C up
+        .word cmd_newer         ; 0D down
+        .word cmd_answer        ; 0E ANS
+        .word cmd_word_left     ; 0F
+        .word cmd_word_right    ; 10
+        .word cmd_prg           ; 11 PRG
+        .word cmd_run           ; 12 RUN
+        .word cmd_drg           ; 13 DRG
+        .word cmd_stop          ; 14 STOP
+        .word cmd_info          ; 15 INFO
 
 ; ---------------------------------------------------------------------------------------------
 ; Line editing. The line is line_buf[0 .. line_len-1]; cursor_pos runs from 0 to line_len.
@@ -361,56 +399,71 @@ delete_move:
 cmd_none:
         rts pc
 
+cmd_all_clear:
+        clr insert_mode         ; SHIFT has ended already: this key took it
 cmd_clear:
         clr line_len
         clr cursor_pos
         rts pc
 
-cmd_kill:
-        mov cursor_pos,line_len
-        rts pc
-
 cmd_insert:
-        tst overwrite
-        beq insert_off
-        clr overwrite
+        tst insert_mode
+        beq insert_on
+        clr insert_mode
         rts pc
-insert_off:
-        mov #1,overwrite
+insert_on:
+        mov #1,insert_mode
         rts pc
 
-; Enter keeps the line as the last line and starts an empty one; key 1 brings it back.
-cmd_enter:
-        mov line_len,r3
-        mov r3,hist_len
-        mov #line_buf,r1
-        mov #hist_buf,r2
-        jsr pc,copy_bytes
-        br cmd_clear
-
-cmd_recall:
-        mov hist_len,r3
-        mov r3,line_len
-        mov r3,cursor_pos
-        mov #hist_buf,r1
+; Start of the word left of the cursor: back over spaces, then over the word.
+cmd_word_left:
+        mov cursor_pos,r1
         mov #line_buf,r2
-        jsr pc,copy_bytes
+        add r1,r2
+word_left_space:
+        tst r1
+        beq word_left_done
+        cmpb -(r2),#20
+        bne word_left_word
+        dec r1
+        br word_left_space
+word_left_word:
+        dec r1
+        beq word_left_done
+        cmpb -(r2),#20
+        bne word_left_word
+word_left_done:
+        mov r1,cursor_pos
         rts pc
 
-cmd_fast:
-        bis #800,@#104
-        jmp reload_idle
-
-cmd_slow:
-        bic #800,@#104
-        jmp reload_idle
+; Start of the next word: over the rest of this word, then over spaces.
+cmd_word_right:
+        mov cursor_pos,r1
+        mov #line_buf,r2
+        add r1,r2
+word_right_word:
+        cmp r1,line_len
+        bhis word_right_done
+        cmpb (r2)+,#20
+        beq word_right_space
+        inc r1
+        br word_right_word
+word_right_space:
+        inc r1
+        cmp r1,line_len
+        bhis word_right_done
+        cmpb (r2)+,#20
+        beq word_right_space
+word_right_done:
+        mov r1,cursor_pos
+        rts pc
 
 ; R0 = character: insert it at the cursor, or overwrite the one there. A full line takes no
-; more characters.
+; more characters and lights E.
 insert_char:
         mov cursor_pos,r1
-        tst overwrite
-        beq insert_here
+        tst insert_mode
+        bne insert_here
         cmp r1,line_len
         bhis insert_here        ; overwriting at the end of the line appends
         movb r0,line_buf(r1)
@@ -433,7 +486,9 @@ insert_put:
         movb r0,line_buf(r1)
         inc line_len
         inc cursor_pos
+        rts pc
 insert_full:
+        mov #1,error_lit
         rts pc
 
 ; R1 = source, R2 = destination, R3 = count of bytes (0 allowed).
@@ -444,6 +499,116 @@ copy_next:
         movb (r1)+,(r2)+
         sob r3,copy_next
 copy_done:
+        rts pc
+
+; ---------------------------------------------------------------------------------------------
+; History: the last 8 lines entered, in a ring of slots. hist_head is the slot of the newest;
+; hist_pos the age of the line being shown (0 newest), or FFFF for the new line.
+
+; R0 = age -> R2 = the slot's text, R1 = the slot's length word.
+hist_slot:
+        mov hist_head,r2
+        sub r0,r2
+        bic #0FFF8,r2           ; 8 slots
+        mov r2,r1
+        asl r1
+        add #hist_lens,r1
+        swab r2
+        asr r2
+        asr r2                  ; 64 bytes a slot
+        add #hist_buf,r2
+        rts pc
+
+; ENTER and EXE: the line becomes the newest entry (an empty line does not), a new line starts.
+cmd_enter:
+        mov #0FFFF,hist_pos
+        tst line_len
+        beq history_clear
+        inc hist_head
+        bic #0FFF8,hist_head
+        cmp hist_count,#8
+        bhis enter_store        ; the oldest entry gives way
+        inc hist_count
+enter_store:
+        clr r0
+        jsr pc,hist_slot
+        mov line_len,r3
+        mov r3,(r1)
+        mov #line_buf,r1
+        jsr pc,copy_bytes
+history_clear:
+        jmp cmd_clear
+
+cmd_older:
+        mov hist_pos,r0
+        inc r0
+        cmp r0,hist_count
+        bge history_none        ; no older entry
+        mov r0,hist_pos
+        br load_entry
+
+cmd_newer:
+        mov hist_pos,r0
+        blt history_none        ; already on the new line
+        dec r0
+        mov r0,hist_pos
+        blt history_clear       ; past the newest entry: an empty new line
+; R0 = age: the entry becomes the line, the cursor at its end.
+load_entry:
+        jsr pc,hist_slot
+        mov (r1),r3
+        mov r3,line_len
+        mov r3,cursor_pos
+        mov r2,r1
+        mov #line_buf,r2
+        jmp copy_bytes
+history_none:
+        rts pc
+
+; ANS: the newest entry typed at the cursor.
+cmd_answer:
+        tst hist_count
+        beq answer_done
+        clr r0
+        jsr pc,hist_slot
+        mov (r1),r3
+        beq answer_done
+answer_next:
+        movb (r2)+,r0
+        mov r2,-(sp)
+        mov r3,-(sp)
+        jsr pc,insert_char
+        mov (sp)+,r3
+        mov (sp)+,r2
+        sob r3,answer_next
+answer_done:
+        rts pc
+
+; ---------------------------------------------------------------------------------------------
+; Modes that only light indicators, STOP and INFO.
+
+cmd_prg:
+        mov #1,prog_mode
+        rts pc
+
+cmd_run:
+        clr prog_mode
+        rts pc
+
+cmd_drg:
+        inc angle_unit
+        cmp angle_unit,#3
+        blo drg_done
+        clr angle_unit
+drg_done:
+        rts pc
+
+cmd_stop:
+        mov #1,stop_pending     ; once the key is up: a held key would start the clock again
+        rts pc
+
+cmd_info:
+        mov #1,banner_up
         rts pc
 
 ; ---------------------------------------------------------------------------------------------
@@ -498,32 +663,75 @@ compose_put:
         jsr pc,sync_screen
         mov cursor_pos,r0
         sub view_start,r0       ; cell of the cursor
-        tst overwrite
+        tst insert_mode
         bne cursor_block
-        bis #10,r0              ; inserting: underline
+        bis #10,r0              ; overwriting: underline
 cursor_block:
         jsr pc,set_cursor
 view_modes:
-        mov #1,r0
-        mov overwrite,r1
+        mov #1,r0               ; INS
+        mov insert_mode,r1
         jsr pc,set_indicator
-        mov #2,r0
-        mov @#104,r1
-        bic #0F7FF,r1           ; fast clock bit
-        jsr pc,set_indicator
-        mov #3,r0
-        mov view_start,r1       ; line goes on left
-        jsr pc,set_indicator
-        mov #4,r0
+        mov #2,r0               ; older entries
         clr r1
+        mov hist_pos,r2
+        inc r2
+        cmp r2,hist_count
+        bge view_older_done
+        inc r1
+view_older_done:
+        jsr pc,set_indicator
+        mov #3,r0               ; newer entries
+        clr r1
+        tst hist_pos
+        blt view_newer_done
+        inc r1
+view_newer_done:
+        jsr pc,set_indicator
+        mov #4,r0               ; RUN
+        mov prog_mode,r1
+        dec r1
+        jsr pc,set_indicator
+        mov #5,r0               ; PRG
+        mov prog_mode,r1
+        jsr pc,set_indicator
+        mov #6,r0               ; DEG, RAD, GRA: the one of angle_unit
+view_angle_next:
+        clr r1
+        mov r0,r2
+        sub #6,r2
+        cmp r2,angle_unit
+        bne view_angle_set
+        inc r1
+view_angle_set:
+        jsr pc,set_indicator
+        inc r0
+        cmp r0,#9
+        blo view_angle_next
+        mov #0B,r0              ; E
+        mov error_lit,r1
+        jsr pc,set_indicator
+        mov #0C,r0              ; M
+        mov hist_count,r1
+        jsr pc,set_indicator
+        mov #0D,r0              ; the line goes on left
+        mov view_start,r1
+        tst banner_up
+        beq view_left
+        clr r1
+view_left:
+        jsr pc,set_indicator
+        mov #0E,r0              ; the line goes on right
+        clr r1
+        tst banner_up
+        bne view_right
         mov view_start,r2
         add #0C,r2
         cmp r2,line_len
-        bhis view_right_done
-        inc r1                  ; line goes on right
-view_right_done:
-        jsr pc,set_indicator
-        rts pc
+        bhis view_right
+        inc r1
+view_right:
+        jmp set_indicator
 
 ; R0 = cursor byte.
 set_cursor:
@@ -623,7 +831,8 @@ glyph_found:
 ; Upper strip: indicators and seven-segment digits share its bytes, so both go through the
 ; shadow "strip".
 
-; R0 = indicator (table below), R1 = 0 off, anything else on.
+; R0 = indicator (numbers of the table below), R1 = 0 off, anything else on.
+; Keeps R0, R1, R3 and R5.
 set_indicator:
         movb ind_byte(r0),r2
         movb ind_mask(r0),r4
@@ -651,11 +860,13 @@ strip_next:
         blo strip_next
         rts pc
 
-;         SHIFT OVR FAST left right sleep HALT
+; Indicator numbers:
+;   0 SHIFT, 1 INS, 2 older lines, 3 newer lines, 4 RUN, 5 PRG, 6 DEG, 7 RAD, 8 GRA,
+;   9 HALT, A IDLE, B E, C M, D line goes on left, E line goes on right
 ind_byte:
-        .byte 00, 01, 02, 05, 05, 0B, 00
+        .byte 00, 02, 01, 01, 01, 01, 02, 02, 02, 03, 03, 04, 04, 05, 05
 ind_mask:
-        .byte 02, 10, 08, 02, 08, 10, 01
+        .byte 02, 10, 02, 04, 08, 10, 02, 04, 08, 08, 10, 08, 10, 02, 08
         .even
 
 ; R0 = digit place 0..3 (left to right), R1 = segments, bit 0 a (top), 1 b (upper right),
@@ -733,9 +944,9 @@ halt_entry:
         mov r5,-(sp)
         movb shift_byte,r0      ; the key that resumes must not leave a shift behind
         mov r0,-(sp)
-        mov #6,r0
+        mov #9,r0
         mov #1,r1
-        jsr pc,set_indicator
+        jsr pc,set_indicator    ; HALT
         mov #halt_text,r1
         mov #msg_buf,r2
         mov #0C,r3
@@ -750,7 +961,7 @@ halt_entry:
         jsr pc,wait_key
         mov (sp)+,r0
         movb r0,shift_byte
-        mov #6,r0
+        mov #9,r0
         clr r1
         jsr pc,set_indicator
         jsr pc,redraw_all
@@ -790,8 +1001,8 @@ hex_next:
 
 ; ---------------------------------------------------------------------------------------------
 ; Traps. A stray jump or a bad instruction shows "TRAP" with the vector (octal, as PDP-11
-; programmers name them) and the PC after the trapping instruction; a key starts the
-; firmware again, which keeps the line.
+; programmers name them) and the PC after the trapping instruction, and lights E; a key starts
+; the firmware again, which keeps the line.
 
 trap_v04:
         mov #trap_text_04,r1
@@ -816,16 +1027,20 @@ trap_v34:
 trap_show:
         mov (sp),r4             ; the PC the trap pushed
         mov #2800,sp            ; the old stack may be anywhere
+        mov r4,-(sp)
         mov #msg_buf,r2
         mov #0C,r3
         jsr pc,copy_bytes
-        mov r4,r0
+        mov (sp)+,r0
         mov #msg_buf,r1
         add #8,r1
         jsr pc,put_hex4
         mov #msg_buf,r1
         jsr pc,draw_text
-        movb #0C,@#0E0
+        movb #0C,@#0E0          ; no cursor
+        mov #0B,r0
+        mov #1,r1
+        jsr pc,set_indicator    ; E
         jsr pc,wait_key
         jmp start
 
@@ -860,14 +1075,14 @@ key_patterns:
 
 ; First meaning: a character (code page 1251) or, below 20, a command of cmd_table.
 key_main:
-        .byte 00, 0E, 00, 0C, 01, 02, 00, 00, 0D, 06     ; 0-9
-        .byte 07, 0A, 05, 04, 00, 25, 37, 38, 39, 2F     ; 10-19
-        .byte 0B, 34, 35, 36, 2A, 00, 31, 32, 33, 2D     ; 20-29
-        .byte 00, 30, 2E, 3D, 2B, 00, 06, 00, 08, 03     ; 30-39
+        .byte 00, 11, 12, 0C, 01, 02, 13, 14, 0D, 0F     ; 0-9
+        .byte 10, 0A, 05, 04, 40, 25, 37, 38, 39, 2F     ; 10-19
+        .byte 0B, 34, 35, 36, 2A, 09, 31, 32, 33, 2D     ; 20-29
+        .byte 5E, 30, 2E, 3D, 2B, 0E, 06, 15, 08, 03     ; 30-39
         .byte 07, 0C0,0C1,0C2,0C3,0C4,0C5,0A8,0C6,0C7    ; 40-49
         .byte 0C8,0C9,0CA,0CB,0CC,0CD,0CE,0CF,0D0,0D1    ; 50-59
         .byte 0D2,0D3,0D4,0D5,0D6,0D7,0D8,0D9,0DB,0DC    ; 60-69
-        .byte 0DD,0DE,0DF,20, 00, 09, 00, 00, 00, 00     ; 70-79
+        .byte 0DD,0DE,0DF,20, 0A, 09, 00, 00, 00, 00     ; 70-79
         .byte 00, 00                                     ; 80-81
 
 ; Second meaning of the letter keys that carry punctuation (and of PE, the hard sign).
@@ -1022,31 +1237,42 @@ font:
 ; RAM. Nothing below is part of the ROM image: these lines only give the RAM places names.
 
         .org 2000
-marker_lo:      .blkw 1         ; 2000 "PV": the line below is valid
+marker_lo:      .blkw 1         ; 2000 "PV": what follows is valid
 marker_hi:      .blkw 1         ; 2002 "27"
 line_len:       .blkw 1         ; 2004 characters in the line, 0-64
 cursor_pos:     .blkw 1         ; 2006 0 .. line_len
-hist_len:       .blkw 1         ; 2008 characters in the last entered line
-overwrite:      .blkw 1         ; 200A 0 insert, 1 overwrite
-                .blkw 2         ; 200C spare
+hist_count:     .blkw 1         ; 2008 entered lines kept, 0-8
+hist_head:      .blkw 1         ; 200A slot of the newest, 0-7
+insert_mode:    .blkw 1         ; 200C 0 overwrite, 1 insert
+prog_mode:      .blkw 1         ; 200E 0 RUN, 1 PRG
+angle_unit:     .blkw 1         ; 2010 0 DEG, 1 RAD, 2 GRA
+                .blkw 1         ; 2012 spare
+hist_lens:      .blkw 8         ; 2014 length of each slot's line
+kept_end:                       ; 2024
 
-vol_start:                      ; 2010 from here to vol_end cleared at every start
+        .org 2030
+vol_start:                      ; 2030 from here to vol_end cleared at every start
 view_start:     .blkw 1         ; position of the line in cell 0
-banner_up:      .blkw 1         ; the greeting shows until the first key
+banner_up:      .blkw 1         ; the greeting shows until the next key
 idle_count:     .blkw 1         ; polls left until the clock stops
 shift_used:     .blkw 1         ; the held key took the shift
 shift_lit:      .blkw 1         ; the SHIFT indicator is lit
 last_key:       .blkw 1         ; number of the last key
 cursor_shadow:  .blkw 1         ; cursor byte as shown
+hist_pos:       .blkw 1         ; age of the entry shown, FFFF for the new line
+error_lit:      .blkw 1         ; E: the last key could not be done
+stop_pending:   .blkw 1         ; STOP was pressed: stop the clock when it is up
 strip:          .blkb 0C        ; upper strip bytes as shown (display bytes 00, 08, .. 58)
 screen:         .blkb 0C        ; characters as shown in the 12 cells
-view_text:      .blkb 0C        ; the 12 characters the line editor wants to show
-msg_buf:        .blkb 0C        ; a message being built
-vol_end:
+vol_end:                        ; 205C
 
         .org 2070
 shift_byte:     .blkb 1         ; bit 0: second meaning of the next letter key
 
         .org 2080
-line_buf:       .blkb 40        ; the line being edited
-hist_buf:       .blkb 40        ; the last entered line
+line_buf:       .blkb 40        ; 2080 the line being edited
+view_text:      .blkb 0C        ; 20C0 the 12 characters the line editor wants to show
+msg_buf:        .blkb 0C        ; 20CC a message being built
+
+        .org 2100
+hist_buf:       .blkb 200       ; 2100 8 slots of 64 bytes
