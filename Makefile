@@ -25,8 +25,20 @@ test: build
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The emulator reads and writes its files in the current folder: run/ (ignored by git) holds them.
+# pv27.ini and ram.bin belong to the user and are never overwritten; the ROM image and the
+# pictures are taken from the build (or assets/) when missing or older than the project's.
 run: build
-	@echo "The main window does not exist yet." >&2; exit 1
+	@mkdir -p run
+	@for f in pv27.ini ram.bin; do \
+	  if [ -f assets/$$f ] && [ ! -e run/$$f ]; then cp assets/$$f run/$$f; fi; \
+	done
+	@for f in rom.bin face.bmp digits.bmp; do \
+	  for d in $(BUILD)/assets assets; do \
+	    if [ -f $$d/$$f ]; then cp -u $$d/$$f run/$$f; break; fi; \
+	  done; \
+	done
+	@cd run && ../$(BUILD)/Pv27
 
 bench: deps
 	@$(CONFIGURE) -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPV27_BENCH=ON >/dev/null
