@@ -1,0 +1,181 @@
+// The command line of pv27-as: reading the source, reporting, and writing the image and the
+// listing only when the whole source assembled.
+#include "FirmwareAsm.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <random>
+
+namespace {
+
+constexpr const char* Usage = "usage: pv27-as SOURCE -o IMAGE [--list LISTING]";
+constexpr size_t MaxErrorsShown = 100;
+
+struct AsOptions {
+    std::optional<std::string_view> source, output, list;
+};
+
+std::optional<std::string> ParseArguments(std::span<const std::string_view> args, AsOptions& options)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::optional<std::string_view> value;
+        if (arg.starts_with("-") && arg.size() > 1) {
+            if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+            }
+            std::optional<std::string_view>* slot = (arg == "-o" || arg == "--output") ? &options.output
+                                                    : arg == "--list"                   ? &options.list
+                                                                                        : nullptr;
+            if (!slot)
+                return "unknown option " + std::string(arg);
+            if (*slot)
+                return "option " + std::string(arg) + " given twice";
+            if (!value) {
+                if (i + 1 >= args.size())
+                    return "option " + std::string(arg) + " needs a file name";
+                value = args[++i];
+            }
+            if (value->empty())
+                return "option " + std::string(arg) + " needs a file name";
+            *slot = *value;
+        } else if (options.source) {
+            return "more than one source given";
+        } else {
+            options.source = arg;
+        }
+    }
+    if (!options.source || !options.output)
+        return std::string(Usage);
+    return std::nullopt;
+}
+
+// The whole file, or nothing when it cannot be read or is larger than any source should be.
+std::optional<std::string> ReadSource(const std::filesystem::path& path, bool& tooLarge)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::string text(MaxSourceBytes + 1, '\0');
+    file.read(text.data(), std::streamsize(text.size()));
+    if (file.bad())
+        return std::nullopt;
+    text.resize(size_t(file.gcount()));
+    tooLarge = text.size() > MaxSourceBytes;
+    return text;
+}
+
+// Writes bytes to a new file beside path, to be renamed over it once everything is written, so
+// that a failure never leaves a half-written image under the real name.
+std::optional<std::filesystem::path> WriteTemporary(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::filesystem::path temporary = path;
+        temporary += ".tmp" + std::to_string(random() % 1000000);
+        // "x": never take over a file that already exists under that name.
+        std::FILE* file = std::fopen(temporary.c_str(), "wbx");
+        if (!file)
+            continue;
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        const bool closed = std::fclose(file) == 0;
+        if (written && closed)
+            return temporary;
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
+int Fail(std::ostream& err, const std::string& message)
+{
+    err << "pv27-as: " << message << '\n';
+    return 2;
+}
+
+} // namespace
+
+int AssemblerMain(std::span<const std::string_view> args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << Usage << '\n';
+        return 0;
+    }
+    AsOptions options;
+    if (const auto message = ParseArguments(args, options))
+        return Fail(err, *message);
+    const std::filesystem::path sourcePath(*options.source);
+    const std::filesystem::path imagePath(*options.output);
+    const std::optional<std::filesystem::path> listPath =
+        options.list ? std::optional(std::filesystem::path(*options.list)) : std::nullopt;
+    if (SameFile(sourcePath, imagePath) || (listPath && SameFile(sourcePath, *listPath)))
+        return Fail(err, "an output file would replace the source " + std::string(*options.source));
+    if (listPath && imagePath.lexically_normal() == listPath->lexically_normal())
+        return Fail(err, "the image and the listing need two different files");
+
+    bool tooLarge = false;
+    const auto source = ReadSource(sourcePath, tooLarge);
+    if (!source)
+        return Fail(err, "cannot read " + std::string(*options.source));
+    if (tooLarge)
+        return Fail(err, std::string(*options.source) + " is larger than 16 MiB; no source is that long");
+
+    const SourceImage image = AssembleSource(*source, listPath.has_value());
+    const std::string name(*options.source);
+    if (!image.Errors.empty()) {
+        for (size_t k = 0; k < image.Errors.size() && k < MaxErrorsShown; ++k) {
+            const SourceMessage& e = image.Errors[k];
+            err << name << ':' << e.Line << ':' << e.Column << ": " << e.Text << '\n';
+        }
+        if (image.Errors.size() > MaxErrorsShown)
+            err << name << ": " << image.Errors.size() - MaxErrorsShown << " more errors not shown\n";
+        return 1;
+    }
+    if (image.Bytes.empty()) {
+        err << name << ": the source writes no bytes; nothing to put into an image\n";
+        return 1;
+    }
+
+    const std::string_view bytes(reinterpret_cast<const char*>(image.Bytes.data()), image.Bytes.size());
+    const auto imageTemporary = WriteTemporary(imagePath, bytes);
+    if (!imageTemporary)
+        return Fail(err, "cannot write " + std::string(*options.output));
+    std::optional<std::filesystem::path> listTemporary;
+    if (listPath) {
+        listTemporary = WriteTemporary(*listPath, image.Listing);
+        if (!listTemporary) {
+            std::error_code ignored;
+            std::filesystem::remove(*imageTemporary, ignored);
+            return Fail(err, "cannot write " + std::string(*options.list));
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(*imageTemporary, imagePath, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(*imageTemporary, ignored);
+        if (listTemporary)
+            std::filesystem::remove(*listTemporary, ignored);
+        return Fail(err, "cannot write " + std::string(*options.output));
+    }
+    if (listTemporary) {
+        std::filesystem::rename(*listTemporary, *listPath, error);
+        if (error) {
+            std::error_code ignored;
+            std::filesystem::remove(*listTemporary, ignored);
+            return Fail(err, "cannot write " + std::string(*options.list));
+        }
+    }
+    return 0;
+}
