@@ -4,6 +4,7 @@
 #include "Pdp11dis.h"
 #include "core/Bus.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -45,11 +46,13 @@ std::string ListingLine(uint16_t address)
 
 namespace {
 
-constexpr const char* Usage = "usage: pv27-dis IMAGE [--base ADDR] [--from ADDR] [--to ADDR] [--radix R]";
+constexpr const char* Usage =
+    "usage: pv27-dis IMAGE [--base ADDR] [--from ADDR] [--to ADDR] [--radix R] [--source]";
 
 struct DisOptions {
     std::string_view image;
     std::optional<std::string_view> base, from, to, radix;
+    bool source = false; // a pv27-as source of the image's own bytes instead of the listing
 };
 
 // Digits of Radix only, as the debugger's number fields allow, and at most a word.
@@ -86,7 +89,9 @@ std::optional<std::string> ParseArguments(std::span<const std::string_view> args
     for (size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         std::optional<std::string_view> value;
-        if (arg.starts_with("--")) {
+        if (arg == "--source") {
+            options.source = true;
+        } else if (arg.starts_with("--")) {
             if (const size_t eq = arg.find('='); eq != std::string_view::npos) {
                 value = arg.substr(eq + 1);
                 arg = arg.substr(0, eq);
@@ -193,6 +198,18 @@ int DisassemblerMain(std::span<const std::string_view> args, std::ostream& out, 
     RamTop = uint16_t(RomEnd + MaxRamSize - 1);
     ControlRegister.SetWord(0x0500); // as CpuReset leaves it: running, slow clock
     std::memcpy(Memory + base, image->data(), image->size());
+
+    if (options.source) {
+        // Only the image's own bytes: a source that pv27-as turns back into them.
+        const uint32_t imageEnd = base + uint32_t(image->size());
+        const uint32_t from = options.from ? std::max<uint32_t>(addresses[1] & 0xFFFEu, base) : base;
+        const uint32_t to = options.to ? std::min<uint32_t>(addresses[2], imageEnd) : imageEnd;
+        if (from >= to)
+            return Fail(err, "no byte of the image lies between --from and --to");
+        out << SourceListing(uint16_t(from), to);
+        out.flush();
+        return out ? 0 : Fail(err, "cannot write the source");
+    }
 
     // Odd starts are made even, as the debug window does with its listing start.
     uint32_t address = options.from ? (addresses[1] & 0xFFFEu) : base;
