@@ -26,7 +26,7 @@
 ;   2000-27FF  RAM, the smallest size the device ships with:
 ;     2000-2023  kept across power-off: marker "PV27", the line's length and cursor, the
 ;                history of entered lines (count, newest slot, lengths), the modes
-;     2030-205B  working variables, cleared at every start
+;     2030-205D  working variables, cleared at every start
 ;     2070       shift byte: bit 0 asks for the second meaning of the next letter key (the PC
 ;                keyboard sets it when a typed character lies on a letter key); cleared here
 ;                once used
@@ -68,8 +68,7 @@
 ; The keyboard port shows a pattern of bits for the held key (two of bits 0-12; the four keys
 ; 78-81 show six). The firmware keeps the 82 patterns in "key_patterns" and finds the number of
 ; the held key by searching that table. A pattern that is in no entry (two keys held at once)
-; is ignored. A key acts when it goes down; nothing more happens until every key is up again,
-; which is also the debouncing.
+; is ignored. A key acts when it goes down and only once however long it is held.
 ;
 ;   digits, space, % / * - + = . @ ^ and the 33 Cyrillic letters   type themselves
 ;   second meaning of letter keys, after SHIFT or typed so on the PC keyboard:
@@ -134,24 +133,44 @@ start:
         jsr pc,refresh_view
         jsr pc,reload_idle
 
-; Poll the keyboard. While no key comes the idle count runs down; at zero the clock stops.
+; Poll the keyboard. A key acts when its pattern appears; while it stays, nothing more happens,
+; which is also the debouncing. A different key acts even before the first is up, so that keys
+; typed fast on the PC keyboard, where the second press takes over from the first, are not lost.
+; While no key comes the idle count runs down; at zero the clock stops.
 main_loop:
         jsr pc,track_shift
         mov @#100,r0
-        bne key_down
+        cmp r0,held_pattern
+        bne key_change
+        tst r0
+        bne main_loop           ; the same key still held: it has acted
         dec idle_count
         bne main_loop
         jsr pc,doze
         br main_loop
-key_down:
+key_change:
+        mov held_pattern,r1
+        mov r0,held_pattern
         jsr pc,reload_idle
+        tst r0
+        beq key_up
+        bic r1,r0               ; bits that came new
+        beq main_loop           ; one of two keys let go: the other has had its turn
+        mov held_pattern,r0
         jsr pc,decode_key
         tst r0
-        beq key_wait_up         ; no single key: ignore it
+        beq main_loop           ; no single key (two at once): ignored
         jsr pc,do_key
-key_wait_up:
-        jsr pc,wait_release
-        tst stop_pending        ; the STOP key stops the clock once it is up
+        br main_loop
+; Every key is up. A shift that the last keys used ends here (the PC keyboard's repeats may have
+; set the bit again meanwhile), and STOP stops the clock now that no held key would start it.
+key_up:
+        tst shift_used
+        beq key_up_stop
+        clr shift_used
+        bicb #1,shift_byte
+key_up_stop:
+        tst stop_pending
         beq main_loop
         clr stop_pending
         jsr pc,doze
@@ -253,20 +272,6 @@ decode_next:
         clr r2
 decode_found:
         mov r2,r0
-        rts pc
-
-; Waits until no key is held. A shift that the key used ends with it: the PC keyboard's
-; repeats may have set the shift bit again meanwhile.
-wait_release:
-        jsr pc,track_shift
-        tst @#100
-        bne wait_release
-        tst shift_used
-        beq release_done
-        clr shift_used
-        bicb #1,shift_byte
-        jsr pc,track_shift
-release_done:
         rts pc
 
 ; Keeps the SHIFT indicator lit while the shift bit is set or the held key uses it.
@@ -1262,9 +1267,10 @@ cursor_shadow:  .blkw 1         ; cursor byte as shown
 hist_pos:       .blkw 1         ; age of the entry shown, FFFF for the new line
 error_lit:      .blkw 1         ; E: the last key could not be done
 stop_pending:   .blkw 1         ; STOP was pressed: stop the clock when it is up
+held_pattern:   .blkw 1         ; keyboard port as last seen
 strip:          .blkb 0C        ; upper strip bytes as shown (display bytes 00, 08, .. 58)
 screen:         .blkb 0C        ; characters as shown in the 12 cells
-vol_end:                        ; 205C
+vol_end:                        ; 205E
 
         .org 2070
 shift_byte:     .blkb 1         ; bit 0: second meaning of the next letter key

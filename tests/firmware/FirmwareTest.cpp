@@ -42,7 +42,7 @@ TEST_F(FirmwareTest, EchoesAKeyAndShowsItsNumber)
     EXPECT_EQ(Text(), Cells({Zhe, '1', '@', '^', ' ', Be}));
 }
 
-TEST_F(FirmwareTest, ActsOnceForAHeldKeyAndNotForTwoKeys)
+TEST_F(FirmwareTest, ActsOnceForAHeldKey)
 {
     Run(20);
     KeyIndex2 = KeyOne;
@@ -50,11 +50,37 @@ TEST_F(FirmwareTest, ActsOnceForAHeldKeyAndNotForTwoKeys)
     KeyIndex2 = 0;
     Run(ReleaseSlices);
     EXPECT_EQ(Text(), Cells("1"));
+}
 
-    KeyIndex1 = KeyTwo; // mouse and PC keyboard at once: no single key
+TEST_F(FirmwareTest, SecondKeyTypedBeforeTheFirstIsUpIsNotLost)
+{
+    Run(20);
+    KeyIndex2 = KeyOne;
+    Run(HoldSlices);
+    KeyIndex2 = KeyTwo; // the PC keyboard's second press takes over, the first key-up ends both
+    Run(3);
+    KeyIndex2 = 0;
+    Run(ReleaseSlices);
+    EXPECT_EQ(Text(), Cells("12"));
+}
+
+TEST_F(FirmwareTest, TwoKeysAtOnceAreIgnored)
+{
+    Run(20);
+    KeyIndex1 = KeyTwo; // mouse and PC keyboard together: no single key
     KeyIndex2 = KeyThree;
     Run(HoldSlices);
     KeyIndex1 = KeyIndex2 = 0;
+    Run(ReleaseSlices);
+    EXPECT_EQ(Text(), Cells("PV-27 READY"));
+
+    KeyIndex1 = KeyOne; // a held key acts; another joining and leaving it adds nothing
+    Run(HoldSlices);
+    KeyIndex2 = KeyThree;
+    Run(HoldSlices);
+    KeyIndex2 = 0;
+    Run(HoldSlices);
+    KeyIndex1 = 0;
     Run(ReleaseSlices);
     EXPECT_EQ(Text(), Cells("1"));
 }
