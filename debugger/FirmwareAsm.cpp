@@ -88,6 +88,10 @@ private:
     ListedLine* listing = nullptr; // the current line's entry, when listing
 
     void Error(size_t index, std::string text);
+    std::string AddressText(uint32_t address) const
+    {
+        return SourceNumberText(address, radix, int(SourceNumberText(0xFFFF, radix).size()));
+    }
     void RunPass(int number);
     void AssembleOneLine(size_t n);
     size_t Labels(std::string& text, size_t i);
@@ -155,13 +159,13 @@ void SourceAssembler::EmitByte(uint8_t b)
         listing->Bytes.push_back(b);
     if (base < RomImageEnd && a >= RomImageEnd && !romOverflowReported) {
         romOverflowReported = true;
-        Error(statementIndex, "the image starts in the ROM at " + SourceNumberText(base, radix) +
-                                  " and passes its end at " + SourceNumberText(RomImageEnd, radix) +
+        Error(statementIndex, "the image starts in the ROM at " + AddressText(base) +
+                                  " and passes its end at " + AddressText(RomImageEnd) +
                                   " (a ROM image holds at most 8192 bytes)");
     }
     if (writtenBy[a] != 0 && !lineOverlapReported) {
         lineOverlapReported = true;
-        Error(statementIndex, "this overwrites " + SourceNumberText(a, radix) + ", already written on line " +
+        Error(statementIndex, "this overwrites " + AddressText(a) + ", already written on line " +
                                   std::to_string(writtenBy[a]));
     }
     writtenBy[a] = lineNumber;
@@ -173,7 +177,7 @@ void SourceAssembler::EmitByte(uint8_t b)
 void SourceAssembler::EmitWord(uint16_t w)
 {
     if (location & 1) {
-        Error(statementIndex, "a word cannot start at the odd address " + SourceNumberText(location, radix) +
+        Error(statementIndex, "a word cannot start at the odd address " + AddressText(location) +
                                   " (.even aligns)");
         return;
     }
@@ -183,7 +187,6 @@ void SourceAssembler::EmitWord(uint16_t w)
 
 bool SourceAssembler::Value(std::string_view text, size_t& i, uint16_t& value, bool early)
 {
-    reader.dot = uint16_t(location);
     const int taken = reader.ReadValue(text, int(i) + 1, value);
     if (taken <= 0) {
         if (reader.errorColumn)
@@ -314,7 +317,7 @@ bool SourceAssembler::Reserve(std::string_view text, size_t i, uint32_t unit)
     if (!Value(text, i, count, true) || !LineEnd(text, i))
         return false;
     if (unit == 2 && (location & 1)) {
-        Error(start, "words cannot start at the odd address " + SourceNumberText(location, radix));
+        Error(start, "words cannot start at the odd address " + AddressText(location));
         return false;
     }
     if (location + count * unit > AddressSpace) {
@@ -352,6 +355,8 @@ void SourceAssembler::Directive(size_t n, std::string_view text, size_t i)
         return;
     }
     const size_t args = SkipBlanks(text, stop);
+    if (listing && name != ".radix")
+        listing->HasAddress = true;
     if (listing && (name == ".word" || name == ".byte" || name == ".ascii" || name == ".asciz"))
         listing->Words = name == ".word";
     if (name == ".org")
@@ -409,6 +414,11 @@ size_t SourceAssembler::Labels(std::string& text, size_t i)
             text[k] = ' ';
         i = SkipBlanks(text, stop + 1);
     }
+    if (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        const size_t stop = NameEnd(text, i);
+        if (stop < text.size() && text[stop] == ':')
+            Error(i, "a label must start with a letter, '_' or '.'");
+    }
     return i;
 }
 
@@ -416,14 +426,15 @@ void SourceAssembler::Instruction(const std::string& text, size_t i)
 {
     statementIndex = i;
     if (location & 1) {
-        Error(i, "an instruction cannot start at the odd address " + SourceNumberText(location, radix) +
+        Error(i, "an instruction cannot start at the odd address " + AddressText(location) +
                      " (.even aligns)");
         return;
     }
     AsmLine = text;
     EffectiveAddress = uint16_t(location);
-    reader.dot = uint16_t(location);
     reader.errorColumn = 0;
+    if (listing)
+        listing->HasAddress = true;
     const AsmError error = AssembleLine(&reader);
     if (error != AsmError::None) {
         if (reader.errorColumn)
@@ -451,9 +462,8 @@ void SourceAssembler::AssembleOneLine(size_t n)
     }
     std::string text = lines[n].substr(0, CommentStart(lines[n]));
     size_t i = Labels(text, SkipBlanks(text, 0));
+    reader.dot = uint16_t(location); // "." is where the statement starts, in every operand
     if (i < text.size()) {
-        if (listing)
-            listing->HasAddress = true;
         if (text[i] == '.')
             Directive(n, text, i);
         else
