@@ -15,7 +15,8 @@ int main(int, char** argv)
     application.setQuitOnLastWindowClosed(false);
 
     TMainForm mainForm;
-    mainForm.EndProgram = [] { QCoreApplication::quit(); };
+    // exit() rather than quit(): quit() would first ask every other window to close.
+    mainForm.EndProgram = [] { QCoreApplication::exit(0); };
     // Shown as the last step of its creation: the pictures load, the processor resets and the
     // timers start before the debug window is created.
     mainForm.show();
