@@ -54,17 +54,18 @@ std::optional<std::string> ParseArguments(std::span<const std::string_view> args
     return std::nullopt;
 }
 
-// The whole file, or nothing when it cannot be read or is larger than any source should be.
+// The whole file, or nothing when it cannot be read; reading stops just past MaxSourceBytes.
 std::optional<std::string> ReadSource(const std::filesystem::path& path, bool& tooLarge)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return std::nullopt;
-    std::string text(MaxSourceBytes + 1, '\0');
-    file.read(text.data(), std::streamsize(text.size()));
+    std::string text;
+    char chunk[1 << 16];
+    while (text.size() <= MaxSourceBytes && file.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, size_t(file.gcount()));
     if (file.bad())
         return std::nullopt;
-    text.resize(size_t(file.gcount()));
     tooLarge = text.size() > MaxSourceBytes;
     return text;
 }
@@ -121,7 +122,7 @@ int AssemblerMain(std::span<const std::string_view> args, std::ostream& out, std
         options.list ? std::optional(std::filesystem::path(*options.list)) : std::nullopt;
     if (SameFile(sourcePath, imagePath) || (listPath && SameFile(sourcePath, *listPath)))
         return Fail(err, "an output file would replace the source " + std::string(*options.source));
-    if (listPath && imagePath.lexically_normal() == listPath->lexically_normal())
+    if (listPath && (imagePath.lexically_normal() == listPath->lexically_normal() || SameFile(imagePath, *listPath)))
         return Fail(err, "the image and the listing need two different files");
 
     bool tooLarge = false;

@@ -153,7 +153,9 @@ TEST_F(SourceToolTest, ErrorsGiveFileLineColumnStatus1AndNoOutput)
 TEST_F(SourceToolTest, BadCommandLinesGiveOneLineAndStatus2)
 {
     WriteFile("a.s", "nop\n");
+    WriteFile("huge.s", std::string(MaxSourceBytes + 1, ';'));
     const std::vector<std::vector<std::string>> cases = {
+        {PathOf("huge.s"), "-o", PathOf("x.bin")},
         {},
         {PathOf("a.s")},
         {PathOf("a.s"), "-o"},
@@ -173,7 +175,7 @@ TEST_F(SourceToolTest, BadCommandLinesGiveOneLineAndStatus2)
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
     EXPECT_EQ(ReadFile("a.s"), "nop\n");
-    EXPECT_EQ(Files(), (std::vector<std::string>{"a.s"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"a.s", "huge.s"}));
 }
 
 TEST_F(SourceToolTest, RandomWordsComeBackIdenticalInEveryRadix)
