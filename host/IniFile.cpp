@@ -50,6 +50,8 @@ int32_t IniTextToInteger(const QString& text, int32_t defaultValue)
     return int32_t(value);
 }
 
+static constexpr qint64 MaxLineLength = 4096;
+
 int32_t ReadIniInteger(const QString& fileName, const QString& section, const QString& key, int32_t defaultValue)
 {
     QFile file(fileName);
@@ -58,10 +60,17 @@ int32_t ReadIniInteger(const QString& fileName, const QString& section, const QS
     bool inSection = false;
     bool firstLine = true;
     while (!file.atEnd()) {
-        // Lines are read in bounded pieces, so a huge or binary file cannot exhaust memory.
-        const QByteArray raw = file.readLine(4096);
+        // Lines are read in bounded pieces, so a huge or binary file cannot exhaust memory; the
+        // rest of an overlong line is skipped, so that no piece of it reads as a line of its own.
+        const QByteArray raw = file.readLine(MaxLineLength);
         if (raw.isEmpty())
             break;
+        if (!raw.endsWith('\n') && !file.atEnd()) {
+            while (!file.atEnd() && !file.readLine(MaxLineLength).endsWith('\n')) {
+            }
+            firstLine = false;
+            continue;
+        }
         QString line = QString::fromUtf8(raw).trimmed();
         if (firstLine && line.startsWith(QChar(0xFEFF)))
             line = line.mid(1).trimmed();

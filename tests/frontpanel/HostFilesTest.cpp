@@ -51,6 +51,12 @@ TEST_F(IniFileReading, GarbageFileGivesDefaults)
 {
     WriteFile("garbage.ini", Pattern(100000, 3));
     EXPECT_EQ(ReadIniInteger("garbage.ini", "Settings", "RamSize", 2048), 2048);
+    // No piece of an overlong line counts as a line, wherever the pieces break.
+    for (int length : {4090, 4095, 8185, 9000}) {
+        WriteFile("long.ini", "[Settings]\nNote=" + QByteArray(length, 'x') + "RamSize=4096\nCpuSpeed=5\n");
+        EXPECT_EQ(ReadIniInteger("long.ini", "Settings", "RamSize", 2048), 2048) << length;
+        EXPECT_EQ(ReadIniInteger("long.ini", "Settings", "CpuSpeed", 1000), 5) << length;
+    }
     QDir().mkdir("folder.ini");
     EXPECT_EQ(ReadIniInteger("folder.ini", "Settings", "RamSize", 2048), 2048);
 }
