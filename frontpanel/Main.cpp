@@ -84,10 +84,13 @@ void TMainForm::FormShow()
     TraceCount = -1;
     BreakAddress = -1;
     LoadPictures(Pictures);
+    // A warning box of the loading runs the event loop, in which the window may have been closed.
+    if (closed)
+        return;
     update();
     // The LCD starts blank and its whole picture reaches the window at the first refresh.
     Pictures.LcdBuffer.fill(Pictures.LcdBackground);
-    std::memset(DisplayRam, 0, 96);
+    std::memset(DisplayRam, 0, 96); // bytes 0x00..0x5F; the cursor control byte stays
     CpuReset();
     RunTimer.SetEnabled(true);
     RefreshTimer.start();

@@ -306,3 +306,21 @@ TEST_F(MainWindow, PressOnNoKeyLetsTheWindowFollowThePointer)
     QTest::mouseMove(form.get(), QPoint(100, 100));
     EXPECT_EQ(form->pos(), after);
 }
+
+TEST_F(MainWindow, ClosedDuringAPictureWarningStartsNothing)
+{
+    WriteDeviceFiles();
+    QFile::remove("face.bmp");
+    TMainForm form;
+    form.EndProgram = [this] { ++EndProgramCalls; };
+    // The user closes the window while the warning box for face.bmp is open.
+    SetWarningFunction([&](const QString&) { form.close(); });
+    form.show();
+    EXPECT_TRUE(form.Closed());
+    EXPECT_FALSE(form.RunTimer.Enabled());
+    EXPECT_FALSE(form.RefreshTimer.isActive());
+    EXPECT_FALSE(form.CursorTimer.isActive());
+    EXPECT_FALSE(form.WatchTimer.isActive());
+    EXPECT_EQ(EndProgramCalls, 1);
+    EXPECT_EQ(ReadFile("ram.bin").size(), 2048);
+}
