@@ -3,7 +3,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionGroupBox>
+#include <qdrawutil.h>
+
+namespace {
+
+constexpr int CaptionLeft = 6;
+
+} // namespace
 
 bool IsEnterKey(int qtKey) { return qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter; }
 
@@ -17,14 +23,19 @@ void TGroupBox::SetCaptionColor(const QColor& color)
     update();
 }
 
-void TGroupBox::initStyleOption(QStyleOptionGroupBox* option) const
+void TGroupBox::paintEvent(QPaintEvent*)
 {
-    QGroupBox::initStyleOption(option);
-    // Styles differ in where they take the caption's colour from: set every place. The option is
-    // this box's alone, so the controls inside keep the window-text colour.
-    option->textColor = captionColor;
-    option->palette.setColor(QPalette::WindowText, captionColor);
-    option->palette.setColor(QPalette::Text, captionColor);
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const int lineY = metrics.height() / 2;
+    qDrawShadeRect(&painter, 0, lineY, width(), height() - lineY, palette(), true, 1, 0);
+    const QString caption = title();
+    if (caption.isEmpty())
+        return;
+    const QRect captionRect(CaptionLeft, 0, metrics.horizontalAdvance(caption), metrics.height());
+    painter.fillRect(captionRect, palette().window());
+    painter.setPen(captionColor);
+    painter.drawText(captionRect, Qt::AlignLeft | Qt::AlignVCenter, caption);
 }
 
 // A click is a press and a release of the button over the box.

@@ -9,7 +9,9 @@
 #include <QWidget>
 #include <functional>
 
-// A group box whose caption has a colour of its own; the colour does not reach the controls inside.
+// A group box drawn as an etched frame with its caption on the top line, in a colour of its own
+// that does not reach the controls inside. Its inside is plain window colour, which the panes'
+// opaque text matches whatever the style.
 class TGroupBox : public QGroupBox {
 public:
     explicit TGroupBox(QWidget* parent);
@@ -20,7 +22,7 @@ public:
     QColor CaptionColor() const { return captionColor; }
 
 protected:
-    void initStyleOption(QStyleOptionGroupBox* option) const override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

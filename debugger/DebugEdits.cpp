@@ -16,6 +16,10 @@ QFont PaneFont()
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPixelSize(13);
+    // Set, so that nothing of the window's own font is inherited.
+    font.setStretch(QFont::Unstretched);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
     return font;
 }
 

@@ -6,7 +6,7 @@
 #include "host/IniFile.h"
 
 #include <QEvent>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHideEvent>
 #include <QMap>
 #include <QScreen>
@@ -60,6 +60,7 @@ QWidget* CreateControl(const ControlRow& row, QWidget* parent)
         auto* button = new QRadioButton(QString::fromLatin1(row.Caption), parent);
         button->setFocusPolicy(Qt::NoFocus);
         button->setChecked(row.Style & StyleChecked);
+        button->setAutoFillBackground(true); // it sits on the group's frame line
         button->setProperty("Tag", row.Tag);
         return button;
     }
@@ -77,10 +78,16 @@ QWidget* CreateControl(const ControlRow& row, QWidget* parent)
 TDebugForm::TDebugForm(const QString& settingsFile) : QWidget(nullptr, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Debug Window"));
+    // The desktop's font at the 11-pixel height the layout was drawn for, a little narrowed, so
+    // that the longest caption, " Number of steps (decimal) ", fits its 153-pixel group.
+    QFont captionFont = QApplication::font();
+    captionFont.setPixelSize(11);
+    captionFont.setStretch(95);
+    setFont(captionFont);
     CreateControls();
     ConnectHandlers();
     DebugCreate(settingsFile);
-    if (const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen())
+    if (const QScreen* display = screen() ? screen() : QApplication::primaryScreen())
         move(display->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
@@ -166,8 +173,11 @@ void TDebugForm::ConnectHandlers()
 
 void TDebugForm::ShowWindow()
 {
-    show();
-    raise();
+    // A window that shows comes up in front of the others by itself.
+    if (isVisible())
+        raise();
+    else
+        show();
     activateWindow();
 }
 

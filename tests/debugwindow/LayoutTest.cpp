@@ -55,7 +55,8 @@ TEST_F(DebugWindow, PanesAndEditsUseAFixedPitchFontOf13PixelsAndCellsMeasuredFro
         EXPECT_EQ(control->font().pixelSize(), 13);
         EXPECT_TRUE(QFontInfo(control->font()).fixedPitch());
     }
-    EXPECT_EQ(form.ListGroupBox->font(), QApplication::font());
+    EXPECT_EQ(form.ListGroupBox->font().family(), QApplication::font().family());
+    EXPECT_EQ(form.ListGroupBox->font().pixelSize(), 11);
     const CharGrid grid(form.ListPaintBox);
     const QFontMetrics metrics(form.ListPaintBox->font());
     EXPECT_EQ(grid.Cw, metrics.horizontalAdvance(QLatin1Char('0')));
