@@ -1,17 +1,17 @@
 #include "Main.h"
 
+#include "Keys.h"
 #include "PictureCopy.h"
 #include "PictureFiles.h"
 #include "Settings.h"
 #include "core/Cpu.h"
-#include "host/VirtualKeys.h"
+#include "host/Clock.h"
 
 #include <QCloseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -88,9 +88,8 @@ void TMainForm::FormShow()
     if (closed)
         return;
     update();
-    // The LCD starts blank and its whole picture reaches the window at the first refresh.
-    Pictures.LcdBuffer.fill(Pictures.LcdBackground);
-    std::memset(DisplayRam, 0, 96); // bytes 0x00..0x5F; the cursor control byte stays
+    // The LCD starts blank; the first refresh draws every element and brings it to the window.
+    LcdDisplay.ResetForShow();
     CpuReset();
     RunTimer.SetEnabled(true);
     RefreshTimer.start();
@@ -111,6 +110,10 @@ void TMainForm::FormPaint(QPainter& painter, const QRect& area)
     if (covered != area)
         painter.fillRect(area, Qt::black); // a face picture smaller than the window
     painter.drawImage(covered.topLeft(), face, covered);
+    // Qt may paint only part of the window; the LCD on the screen is current only when this
+    // paint covered it.
+    if (area.contains(QRect(LcdX, LcdY, LcdWidth, LcdHeight)))
+        LcdDisplay.LcdChanged = false;
 }
 
 void TMainForm::FormClose()
@@ -132,38 +135,50 @@ void TMainForm::FormClose()
 
 void TMainForm::OnRunTimer() { RunSlice(runSliceShowDebugWindow); }
 
-// The LCD's refresh step: draws what changed into LcdBuffer, then RepaintLcd() when it drew.
-void TMainForm::OnRefreshTimer() {}
+// The LCD's refresh step: an idle refresh draws nothing and asks for no repaint.
+void TMainForm::OnRefreshTimer()
+{
+    if (!closed && LcdDisplay.RefreshStep())
+        RepaintLcd();
+}
 
 // Toggles the LCD cursor's phase; the next refresh shows it.
-void TMainForm::OnCursorTimer() {}
+void TMainForm::OnCursorTimer() { LcdDisplay.CursorStep(); }
 
-// Draws the clock into WatchBuffer, then RepaintWatch() when it drew.
-void TMainForm::OnWatchTimer() {}
-
-void TMainForm::FormKeyDown(uint16_t virtualKey, bool /*ctrl*/)
+void TMainForm::OnWatchTimer()
 {
-    if (virtualKey == VirtualKey::F3 && ShowDebugWindow)
+    if (!closed && WatchDisplay.UpdateWatch(WatchMode, ReadClock()))
+        RepaintWatch();
+}
+
+void TMainForm::FormKeyDown(uint16_t virtualKey, bool ctrl)
+{
+    if (Keys::FormKeyDown(virtualKey, ctrl) == Keys::KeyAction::ShowDebugWindow && ShowDebugWindow)
         ShowDebugWindow();
 }
 
-// The typed character's key of the device.
-void TMainForm::FormKeyPress(uint8_t /*cp1251Char*/) {}
+void TMainForm::FormKeyPress(uint8_t cp1251Char) { Keys::FormKeyPress(cp1251Char); }
 
-// Any key going up lets the keyboard's key of the device go.
-void TMainForm::FormKeyUp(uint16_t /*virtualKey*/) {}
+void TMainForm::FormKeyUp(uint16_t /*virtualKey*/) { Keys::FormKeyUp(); }
 
-// The key under the pointer is held; a press on no key calls StartWindowDrag().
-void TMainForm::FormMouseDown(Qt::MouseButton /*button*/, int /*x*/, int /*y*/) {}
+void TMainForm::FormMouseDown(Qt::MouseButton button, int x, int y)
+{
+    if (Keys::FormMouseDown(x, y, button == Qt::LeftButton) == Keys::MouseAction::StartWindowDrag)
+        StartWindowDrag();
+}
 
-// The held key is let go once the pointer leaves it.
-void TMainForm::FormMouseMove(int /*x*/, int /*y*/) {}
+void TMainForm::FormMouseMove(int x, int y) { Keys::FormMouseMove(x, y); }
 
-// Releasing the HALT key requests a HALT; releasing the close key closes the window.
-void TMainForm::FormMouseUp(Qt::MouseButton /*button*/, int /*x*/, int /*y*/) {}
+void TMainForm::FormMouseUp(Qt::MouseButton button, int x, int y)
+{
+    // A release is over the key only if the pointer is still on it: Qt may report a release at a
+    // new place without a move there first.
+    Keys::FormMouseMove(x, y);
+    if (Keys::FormMouseUp(button == Qt::LeftButton) == Keys::MouseAction::CloseWindow)
+        close(); // the same close sequence as the host's close command
+}
 
-// Both the mouse's and the keyboard's key of the device are let go.
-void TMainForm::FormDeactivate() {}
+void TMainForm::FormDeactivate() { Keys::FormDeactivate(); }
 
 bool TMainForm::StartWindowDrag()
 {

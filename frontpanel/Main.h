@@ -3,8 +3,10 @@
 // emulator, and turns Qt's events into the handlers of the front panel.
 #pragma once
 
+#include "Lcd.h"
 #include "MemoryImages.h"
 #include "Pictures.h"
+#include "Watch.h"
 #include "host/KeyStrokes.h"
 #include "host/RunTimer.h"
 
@@ -25,6 +27,8 @@ public:
     std::function<void()> EndProgram;
 
     FacePictures Pictures;
+    Lcd LcdDisplay{Pictures};     // draws DisplayRam into Pictures.LcdBuffer
+    Watch WatchDisplay{Pictures}; // draws the PC's clock into Pictures.WatchBuffer
     TRunTimer RunTimer;   // 10 ms, the run slice
     QTimer RefreshTimer;  // 32 ms, the LCD
     QTimer CursorTimer;   // 400 ms, the LCD cursor's blink
