@@ -5,12 +5,13 @@
 #include "core/Bus.h"
 #include "host/IniFile.h"
 
-#include <QEvent>
 #include <QApplication>
+#include <QEvent>
 #include <QHideEvent>
 #include <QMap>
 #include <QScreen>
 #include <QShowEvent>
+#include <type_traits>
 
 namespace {
 
@@ -93,7 +94,7 @@ TDebugForm::TDebugForm(const QString& settingsFile) : QWidget(nullptr, Qt::Windo
 
 void TDebugForm::CreateControls()
 {
-    resize(DesignWindowWidth - FrameWidth, DesignWindowHeight - FrameHeight);
+    resize(FormWidth - FrameWidth, FormHeight - FrameHeight);
     QMap<QString, QWidget*> byName;
     for (const ControlRow& row : DebugLayoutRows()) {
         QWidget* parent = row.Parent.empty() ? this : byName.value(QString::fromLatin1(row.Parent));
