@@ -7,12 +7,13 @@
 inline bool IsRamAddress(uint16_t address) { return address >= RomEnd && address <= RamTop; }
 inline bool IsRomAddress(uint16_t address) { return address < RomEnd; }
 
-// The cell that a read of EffectiveAddress sees. Its only side effect is the recomputation of the
-// keyboard port. The display memory at 0x80-0xFF is write-only: reads there see the ROM image.
-inline Cell ReadLocation()
+// The cell that a read of address sees. Its only side effect is the recomputation of the keyboard
+// port. The display memory at 0x80-0xFF is write-only: reads there see the ROM image.
+inline Cell ReadLocationAt(uint16_t a)
 {
-    const uint16_t a = EffectiveAddress;
-    if (IsRamAddress(a) || a < 0x0100 || (a >= 0x0108 && a < RomEnd))
+    // The ROM image and the RAM, less the eight I/O addresses 0x100-0x107: tested first and with
+    // as few comparisons as possible, since every instruction fetch comes through here.
+    if ((a <= RamTop || IsRomAddress(a)) && (a >> 3) != (0x0100 >> 3))
         return Cell{Memory + a};
     if (a == 0x0100)
         return ReadKeyboardPort();
@@ -21,10 +22,12 @@ inline Cell ReadLocation()
     return ZeroCell;
 }
 
-// The cell that a write to EffectiveAddress changes; the caller stores through it.
-inline Cell WriteLocation()
+// The cell that a read of EffectiveAddress sees.
+inline Cell ReadLocation() { return ReadLocationAt(EffectiveAddress); }
+
+// The cell that a write to address changes; the caller stores through it.
+inline Cell WriteLocationAt(uint16_t a)
 {
-    const uint16_t a = EffectiveAddress;
     if (IsRamAddress(a))
         return Cell{Memory + a};
     if (a >= 0x0080 && a < 0x0100)
@@ -35,3 +38,6 @@ inline Cell WriteLocation()
         return ControlRegister;
     return DiscardCell;
 }
+
+// The cell that a write to EffectiveAddress changes.
+inline Cell WriteLocation() { return WriteLocationAt(EffectiveAddress); }

@@ -43,25 +43,30 @@ void CpuReset()
 
 int32_t CpuStep()
 {
-    int32_t cost = (ControlRegister.Word() & ControlFastClock) ? 1 : 8;
-    // Charged even while the clock is stopped.
-    if (ResetLatch) {
-        cost *= 8;
-        ResetLatch = false;
+    const uint16_t control = ControlRegister.Word();
+    int32_t cost = (control & ControlFastClock) ? 1 : 8;
+    // Running with every latch clear is by far the commonest state: then the steps before the
+    // fetch change nothing (a held key only sets the running bit again), so they are skipped.
+    if (!(control & ControlRunning) || (ResetLatch | HaltRequest | StepLatch | WaitLatch)) {
+        // Charged even while the clock is stopped.
+        if (ResetLatch) {
+            cost *= 8;
+            ResetLatch = false;
+        }
+        if (KeyIndex1 != 0 || KeyIndex2 != 0)
+            ControlRegister.SetWord(ControlRegister.Word() | ControlRunning);
+        // Stopped: a pending HALT request stays pending until the clock runs.
+        if (!(ControlRegister.Word() & ControlRunning))
+            return cost;
+        if (HaltRequest)
+            WaitLatch = false;
+        // The monitor cannot be interrupted, and the instruction after `step` always runs.
+        if (StepLatch || (PSW & HaltModeBit))
+            HaltRequest = false;
+        StepLatch = false;
+        if (WaitLatch)
+            return cost;
     }
-    if (KeyIndex1 != 0 || KeyIndex2 != 0)
-        ControlRegister.SetWord(ControlRegister.Word() | ControlRunning);
-    // Stopped: a pending HALT request stays pending until the clock runs.
-    if (!(ControlRegister.Word() & ControlRunning))
-        return cost;
-    if (HaltRequest)
-        WaitLatch = false;
-    // The monitor cannot be interrupted, and the instruction after `step` always runs.
-    if (StepLatch || (PSW & HaltModeBit))
-        HaltRequest = false;
-    StepLatch = false;
-    if (WaitLatch)
-        return cost;
 
     if (HaltRequest) {
         // HALT in place of the next instruction, which stays unfetched: PC is not advanced.
@@ -69,11 +74,11 @@ int32_t CpuStep()
         Opcode = 0x0000;
     } else {
         SizeMask = 0xFFFE;
-        ResolveOperand(FieldFetch);
-        Opcode = ReadLocation().Word();
+        FetchInstructionWord();
     }
     uint16_t vector = ExecuteOpcode();
-    PC.SetWord(PC.Word() & 0xFFFE);
+    if (PC.Word() & 1)
+        PC.SetWord(PC.Word() & 0xFFFE);
     // The T bit tested is the one the instruction left; RTT's latch defers the trap by one step.
     if ((PSW & FlagT) && vector == 0 && !RttLatch)
         vector = TraceVector;

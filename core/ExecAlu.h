@@ -33,17 +33,21 @@ inline void SetLogicFlags(unsigned r)
 }
 
 // Reads the destination field through SourceOperand and stores operation(x) back. A memory
-// destination is written through WriteLocation of the EffectiveAddress that the read left, so the
+// destination is written through the write decode of the address that the read used, so the
 // addressing mode runs once; reads and writes of one address may reach different storage (ROM
 // reads, discarded writes). A register destination is written through the same register cell.
 // The caller has set SizeMask.
 template <class W, class Operation>
 inline uint16_t ModifyDestination(Operation operation)
 {
-    Cell cell = SourceOperand(DestinationField());
-    const unsigned x = W::Get(cell);
-    if (!DestinationIsRegister())
-        cell = WriteLocation();
-    W::Put(cell, operation(x));
+    const unsigned field = DestinationField();
+    if (field < 8) {
+        const Cell cell = RegisterCell(field);
+        W::Put(cell, operation(W::Get(cell)));
+        return 0;
+    }
+    const uint16_t address = ModeTable[field]();
+    const unsigned x = W::Get(ReadLocationAt(address));
+    W::Put(WriteLocationAt(address), operation(x));
     return 0;
 }

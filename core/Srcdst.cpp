@@ -14,97 +14,108 @@ void SetRegister(unsigned n, uint16_t value) { RegisterCell(n).SetWord(value); }
 uint16_t ReadWordAt(uint16_t address)
 {
     EffectiveAddress = address;
-    return ReadLocation().Word();
+    return ReadLocationAt(address).Word();
+}
+
+// Every handler leaves the address in EffectiveAddress and also returns it, so that the operand
+// access that follows need not read it back.
+uint16_t SetAddress(uint16_t address)
+{
+    EffectiveAddress = address;
+    return address;
 }
 
 // The word after the instruction (or after the previous index word); PC moves past it at once, so
 // the register of X(PC) is read after the move.
 uint16_t FetchIndexWord()
 {
-    const uint16_t x = ReadWordAt(PC.Word());
-    PC.SetWord(uint16_t(PC.Word() + 2));
+    const uint16_t pc = PC.Word();
+    const uint16_t x = ReadWordAt(pc);
+    PC.SetWord(uint16_t(pc + 2));
     return x;
 }
 
 // Mode 0: the operand is the register cell itself; nothing is addressed.
-void RegisterMode() { EffectiveAddress = 0; }
+uint16_t RegisterMode() { return SetAddress(0); }
 
 // ---- R0-R5 ----
 
-template <unsigned N> void Deferred() { EffectiveAddress = RegisterValue(N) & SizeMask; }
+template <unsigned N> uint16_t Deferred() { return SetAddress(RegisterValue(N) & SizeMask); }
 
-template <unsigned N> void AutoIncrement()
+template <unsigned N> uint16_t AutoIncrement()
 {
     const uint16_t r = RegisterValue(N);
-    EffectiveAddress = r & SizeMask;
-    SetRegister(N, uint16_t(r - SizeMask));
+    const uint16_t mask = SizeMask;
+    SetRegister(N, uint16_t(r - mask));
+    return SetAddress(r & mask);
 }
 
-template <unsigned N> void AutoIncrementDeferred()
+template <unsigned N> uint16_t AutoIncrementDeferred()
 {
     const uint16_t r = RegisterValue(N);
     SetRegister(N, uint16_t(r + 2));
-    EffectiveAddress = ReadWordAt(r & 0xFFFE) & SizeMask;
+    return SetAddress(ReadWordAt(r & 0xFFFE) & SizeMask);
 }
 
-template <unsigned N> void AutoDecrement()
+template <unsigned N> uint16_t AutoDecrement()
 {
-    const uint16_t r = uint16_t(RegisterValue(N) + SizeMask);
+    const uint16_t mask = SizeMask;
+    const uint16_t r = uint16_t(RegisterValue(N) + mask);
     SetRegister(N, r);
-    EffectiveAddress = r & SizeMask;
+    return SetAddress(r & mask);
 }
 
-template <unsigned N> void AutoDecrementDeferred()
+template <unsigned N> uint16_t AutoDecrementDeferred()
 {
     const uint16_t r = uint16_t(RegisterValue(N) - 2);
     SetRegister(N, r);
-    EffectiveAddress = ReadWordAt(r & 0xFFFE) & SizeMask;
+    return SetAddress(ReadWordAt(r & 0xFFFE) & SizeMask);
 }
 
 // ---- SP and PC: always by 2, never aligned ----
 
-template <unsigned N> void DeferredSpPc() { EffectiveAddress = RegisterValue(N); }
+template <unsigned N> uint16_t DeferredSpPc() { return SetAddress(RegisterValue(N)); }
 
-template <unsigned N> void AutoIncrementSpPc()
-{
-    const uint16_t r = RegisterValue(N);
-    EffectiveAddress = r;
-    SetRegister(N, uint16_t(r + 2));
-}
-
-template <unsigned N> void AutoIncrementDeferredSpPc()
+template <unsigned N> uint16_t AutoIncrementSpPc()
 {
     const uint16_t r = RegisterValue(N);
     SetRegister(N, uint16_t(r + 2));
-    EffectiveAddress = ReadWordAt(r) & SizeMask;
+    return SetAddress(r);
 }
 
-template <unsigned N> void AutoDecrementSpPc()
+template <unsigned N> uint16_t AutoIncrementDeferredSpPc()
+{
+    const uint16_t r = RegisterValue(N);
+    SetRegister(N, uint16_t(r + 2));
+    return SetAddress(ReadWordAt(r) & SizeMask);
+}
+
+template <unsigned N> uint16_t AutoDecrementSpPc()
 {
     const uint16_t r = uint16_t(RegisterValue(N) - 2);
     SetRegister(N, r);
-    EffectiveAddress = r;
+    return SetAddress(r);
 }
 
-template <unsigned N> void AutoDecrementDeferredSpPc()
+template <unsigned N> uint16_t AutoDecrementDeferredSpPc()
 {
     const uint16_t r = uint16_t(RegisterValue(N) - 2);
     SetRegister(N, r);
-    EffectiveAddress = ReadWordAt(r) & SizeMask;
+    return SetAddress(ReadWordAt(r) & SizeMask);
 }
 
 // ---- all eight registers ----
 
-template <unsigned N> void Index()
+template <unsigned N> uint16_t Index()
 {
     const uint16_t x = FetchIndexWord();
-    EffectiveAddress = uint16_t(x + RegisterValue(N)) & SizeMask;
+    return SetAddress(uint16_t(x + RegisterValue(N)) & SizeMask);
 }
 
-template <unsigned N> void IndexDeferred()
+template <unsigned N> uint16_t IndexDeferred()
 {
     const uint16_t x = FetchIndexWord();
-    EffectiveAddress = ReadWordAt(uint16_t(x + RegisterValue(N)) & 0xFFFE) & SizeMask;
+    return SetAddress(ReadWordAt(uint16_t(x + RegisterValue(N)) & 0xFFFE) & SizeMask);
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 
 #include "Bus.h"
 
-using ModeHandler = void (*)();
+// Sets EffectiveAddress (0 for a register operand) and returns it.
+using ModeHandler = uint16_t (*)();
 
 // Index = mode * 8 + register. Filled completely at build time.
 extern const ModeHandler ModeTable[64];
@@ -15,16 +16,25 @@ inline Cell SourceOperand(unsigned field)
 {
     if (field < 8)
         return RegisterCell(field);
-    ModeTable[field]();
-    return ReadLocation();
+    return ReadLocationAt(ModeTable[field]());
 }
 
 inline Cell DestinationOperand(unsigned field)
 {
     if (field < 8)
         return RegisterCell(field);
-    ModeTable[field]();
-    return WriteLocation();
+    return WriteLocationAt(ModeTable[field]());
+}
+
+// The instruction fetch: addressing mode 2 on PC, exactly as ModeTable[FieldFetch] resolves it
+// (EffectiveAddress = PC, PC += 2, never aligned), then the read; Opcode is the word read.
+inline void FetchInstructionWord()
+{
+    const uint16_t address = PC.Word();
+    EffectiveAddress = address;
+    const Cell cell = ReadLocationAt(address); // reads no register, so it may come before the move
+    PC.SetWord(uint16_t(address + 2));
+    Opcode = cell.Word();
 }
 
 // Fixed fields used by the cycle and the stack instructions.
