@@ -26,18 +26,10 @@ test: build
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The emulator reads and writes its files in the current folder: run/ (ignored by git) holds them.
-# pv27.ini and ram.bin belong to the user and are never overwritten; the ROM image and the
-# pictures are taken from the build (or assets/) when missing or older than the project's.
+# tools/prepare-run-folder.sh brings the build's rom.bin and pictures there, and pv27.ini when it is
+# absent; it never replaces a file of the user's (their own rom.bin, pv27.ini, ram.bin).
 run: build
-	@mkdir -p run
-	@for f in pv27.ini ram.bin; do \
-	  if [ -f assets/$$f ] && [ ! -e run/$$f ]; then cp assets/$$f run/$$f; fi; \
-	done
-	@for f in rom.bin face.bmp digits.bmp; do \
-	  for d in $(BUILD)/assets assets; do \
-	    if [ -f $$d/$$f ]; then cp -u $$d/$$f run/$$f; break; fi; \
-	  done; \
-	done
+	@./tools/prepare-run-folder.sh run $(BUILD)/assets assets
 	@cd run && ../$(BUILD)/Pv27
 
 bench: deps
