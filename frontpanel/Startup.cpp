@@ -1,0 +1,30 @@
+#include "Startup.h"
+
+#include "Settings.h"
+#include "core/Def.h"
+
+RamImageState CreateMachine()
+{
+    ReadSettings();
+    RamSize = LimitRamSize(RamSize);
+    RamTop = uint16_t(RomEnd + RamSize - 1);
+    return LoadMemoryImages();
+}
+
+void ReleaseKeysAndRunFreely()
+{
+    KeyIndex1 = 0;
+    KeyIndex2 = 0;
+    EmulationPaused = false;
+    SkipTicks = 0;
+    TraceCount = -1;
+    BreakAddress = -1;
+}
+
+bool CloseMachine(RamImageState ramImage)
+{
+    EmulationPaused = true;
+    if (ramImage == RamImageState::Unreadable)
+        return true;
+    return SaveRamImage();
+}

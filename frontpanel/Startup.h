@@ -1,0 +1,19 @@
+// The main window's start-up and close work that draws nothing, shared by the window and by
+// pv27-run, which runs the same firmware without a window: settings, memory images, run control
+// and the saving of "ram.bin".
+#pragma once
+
+#include "MemoryImages.h"
+
+// FormCreate after the pictures exist: reads the settings, limits RamSize, sets RamTop and loads
+// the memory images (warnings through ShowWarning).
+RamImageState CreateMachine();
+
+// The show sequence's first steps: no key is held, and the processor runs freely, with no trace
+// count and no breakpoint. The window then loads its pictures, blanks the LCD and calls CpuReset.
+void ReleaseKeysAndRunFreely();
+
+// The close sequence's work on the machine: no run slice executes any more, and "ram.bin" is
+// written, unless it could not be read at start-up: it then still holds the user's RAM, which this
+// run never had, and is left alone (the user was warned then). Returns false when a save failed.
+bool CloseMachine(RamImageState ramImage);

@@ -1,0 +1,258 @@
+// The firmware runner: the emulator's own start-up (settings, memory images, LCD reset, CpuReset),
+// then run-timer ticks as fast as the host allows, each one run slice, with input given on the
+// command line at chosen ticks, and at the end what the device shows.
+#include "Firmware.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "Arguments.h"
+#include "DeviceText.h"
+#include "core/Cpu.h"
+#include "frontpanel/Keys.h"
+#include "frontpanel/Lcd.h"
+#include "frontpanel/PictureFiles.h"
+#include "frontpanel/Startup.h"
+#include "host/CodePage1251.h"
+#include "host/Warning.h"
+
+const char* const FirmwareUsage =
+    "[--dir DIR] [--ticks N] [--key INDEX@TICK[+TICKS]] [--type TEXT@TICK] [--halt TICK]\n"
+    "           [--lcd text] [--lcd png=FILE] [--state json] [--save-ram]\n"
+    "      run the firmware in DIR (default: the current folder) for N run-timer ticks of 10 ms\n"
+    "      (default 100) as fast as possible; --key holds device key INDEX (1..81) from tick TICK\n"
+    "      for TICKS ticks (default 1), as the mouse does; --type types TEXT from tick TICK, one\n"
+    "      character every other tick, as the PC keyboard does; --halt releases the HALT key at\n"
+    "      TICK; then prints the LCD as text, writes it as a PNG picture, prints the machine's\n"
+    "      state as JSON, and with --save-ram writes ram.bin as the emulator does when it closes";
+
+namespace {
+
+constexpr int64_t DefaultTicks = 100;
+constexpr int64_t MaxTicks = INT32_MAX;
+constexpr int32_t HaltKey = 76;
+constexpr int32_t LastKey = 81;
+constexpr int CursorInterval = 400, RunInterval = 10; // ms
+
+// Input at the start of a tick, before its run slice. At one tick releases come before presses,
+// so that a key released and pressed again at the same tick is seen pressed.
+enum class EventKind { KeyUp, TypeUp, KeyDown, TypeChar, Halt };
+
+struct Event {
+    int64_t Tick;
+    EventKind Kind;
+    int32_t Value; // the key index, or the code page 1251 character
+};
+
+struct Options {
+    QString Dir;
+    int64_t Ticks = DefaultTicks;
+    std::vector<Event> Events;
+    bool LcdText = false;
+    QString PngFile;
+    bool StateJson = false;
+    bool SaveRam = false;
+};
+
+// "VALUE@TICK": the last '@' separates, so that a typed text may contain '@'.
+bool SplitAt(const std::string& text, std::string& value, std::string& tick, const std::string& option)
+{
+    const size_t at = text.rfind('@');
+    if (at == std::string::npos) {
+        UsageError(option + ": expected VALUE@TICK, got '" + text + "'");
+        return false;
+    }
+    value = text.substr(0, at);
+    tick = text.substr(at + 1);
+    return true;
+}
+
+bool ParseKey(const std::string& text, Options& options)
+{
+    std::string value, when;
+    if (!SplitAt(text, value, when, "--key"))
+        return false;
+    int64_t index = 0, tick = 0, ticks = 1;
+    const size_t plus = when.find('+');
+    if (!ParseCount(value, index, "--key index") || !ParseCount(when.substr(0, plus), tick, "--key tick", MaxTicks))
+        return false;
+    if (plus != std::string::npos && !ParseCount(when.substr(plus + 1), ticks, "--key ticks", MaxTicks))
+        return false;
+    if (index < 1 || index > LastKey) {
+        UsageError("--key: no key " + value + " (1.." + std::to_string(LastKey) + ")");
+        return false;
+    }
+    if (ticks < 1) {
+        UsageError("--key: a key is held for at least 1 tick");
+        return false;
+    }
+    options.Events.push_back({tick, EventKind::KeyDown, int32_t(index)});
+    options.Events.push_back({tick + ticks, EventKind::KeyUp, int32_t(index)});
+    return true;
+}
+
+// Each character goes down at its tick and up one tick later, through the window's character
+// handling, so that the firmware sees every key released before the next one.
+bool ParseType(const std::string& text, Options& options)
+{
+    std::string value, when;
+    int64_t tick = 0;
+    if (!SplitAt(text, value, when, "--type") || !ParseCount(when, tick, "--type tick", MaxTicks))
+        return false;
+    const QString characters = QString::fromUtf8(value.data(), qsizetype(value.size()));
+    for (QChar c : characters) {
+        const int code = UnicodeToCp1251(c.unicode());
+        if (code < 0) {
+            UsageError("--type: '" + QString(c).toStdString() + "' has no code page 1251 character");
+            return false;
+        }
+        options.Events.push_back({tick, EventKind::TypeChar, code});
+        options.Events.push_back({tick + 1, EventKind::TypeUp, 0});
+        tick += 2;
+    }
+    return true;
+}
+
+// Returns 0 when the options are good, else the exit status after the message.
+int ParseOptions(const std::vector<std::string>& arguments, Options& options)
+{
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        if (option == "--save-ram") {
+            options.SaveRam = true;
+            continue;
+        }
+        if (!IsFirmwareOption(option))
+            return UsageError("unknown option '" + option + "'");
+        if (i + 1 >= arguments.size())
+            return UsageError(option + ": missing value");
+        const std::string& value = arguments[++i];
+        int64_t tick = 0;
+        if (option == "--dir") {
+            options.Dir = QString::fromStdString(value);
+        } else if (option == "--ticks") {
+            if (!ParseCount(value, options.Ticks, "--ticks", MaxTicks))
+                return 2;
+        } else if (option == "--key") {
+            if (!ParseKey(value, options))
+                return 2;
+        } else if (option == "--type") {
+            if (!ParseType(value, options))
+                return 2;
+        } else if (option == "--halt") {
+            if (!ParseCount(value, tick, "--halt", MaxTicks))
+                return 2;
+            options.Events.push_back({tick, EventKind::Halt, HaltKey});
+        } else if (option == "--lcd" && value == "text") {
+            options.LcdText = true;
+        } else if (option == "--lcd" && value.rfind("png=", 0) == 0 && value.size() > 4) {
+            // Taken relative to the folder pv27-run was started in, not to --dir.
+            options.PngFile = QDir::current().absoluteFilePath(QString::fromStdString(value.substr(4)));
+        } else if (option == "--state" && value == "json") {
+            options.StateJson = true;
+        } else {
+            return UsageError(option + ": unknown value '" + value + "'");
+        }
+    }
+    for (const Event& event : options.Events)
+        if ((event.Kind == EventKind::KeyDown || event.Kind == EventKind::Halt) && event.Tick >= options.Ticks)
+            return UsageError("input at tick " + std::to_string(event.Tick) + " comes after the last tick (" +
+                              std::to_string(options.Ticks) + " ticks run)");
+    std::stable_sort(options.Events.begin(), options.Events.end(), [](const Event& a, const Event& b) {
+        return a.Tick != b.Tick ? a.Tick < b.Tick : a.Kind < b.Kind;
+    });
+    return 0;
+}
+
+// Returns true when the release of the close key ends the run, as it closes the window.
+bool Apply(const Event& event)
+{
+    switch (event.Kind) {
+    case EventKind::KeyDown:
+        KeyIndex1 = event.Value; // what a mouse press on the key does
+        return false;
+    case EventKind::KeyUp:
+        // The mouse holds one key: a later press replaced this one, whose release is then gone.
+        if (KeyIndex1 != event.Value)
+            return false;
+        return Keys::FormMouseUp(true) == Keys::MouseAction::CloseWindow;
+    case EventKind::TypeChar:
+        Keys::FormKeyPress(uint8_t(event.Value));
+        return false;
+    case EventKind::TypeUp:
+        Keys::FormKeyUp();
+        return false;
+    case EventKind::Halt:
+        KeyIndex1 = HaltKey;
+        return Keys::FormMouseUp(true) == Keys::MouseAction::CloseWindow;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsFirmwareOption(const std::string& option)
+{
+    static const char* const Known[] = {"--dir", "--ticks", "--key", "--type", "--halt", "--lcd", "--state", "--save-ram"};
+    return std::any_of(std::begin(Known), std::end(Known), [&](const char* known) { return option == known; });
+}
+
+int RunFirmware(const std::vector<std::string>& arguments)
+{
+    Options options;
+    if (const int status = ParseOptions(arguments, options))
+        return status;
+    if (!options.Dir.isEmpty() && !QDir::setCurrent(options.Dir))
+        return UsageError("--dir: cannot enter the folder '" + options.Dir.toStdString() + "'");
+    if (!QFileInfo::exists(QStringLiteral("rom.bin")))
+        return UsageError("no rom.bin in " + QDir::currentPath().toStdString());
+    // What the window shows in a warning box goes to standard error, and the run goes on.
+    SetWarningFunction([](const QString& text) { std::fprintf(stderr, "pv27-run: %s\n", text.toLocal8Bit().constData()); });
+
+    FacePictures pictures;
+    CreatePictures(pictures);
+    const RamImageState ramImage = CreateMachine();
+    ReleaseKeysAndRunFreely();
+    // The pictures matter only for the picture of the LCD; without one their warnings are noise.
+    if (!options.PngFile.isEmpty())
+        LoadPictures(pictures);
+    Lcd lcd(pictures);
+    lcd.ResetForShow();
+    CpuReset();
+
+    const auto pause = [] { EmulationPaused = true; };
+    size_t next = 0;
+    int64_t tick = 0;
+    for (; tick < options.Ticks; ++tick) {
+        bool closed = false;
+        for (; next < options.Events.size() && options.Events[next].Tick == tick; ++next)
+            closed = Apply(options.Events[next]) || closed;
+        if (closed) {
+            std::fprintf(stderr, "pv27-run: the close key ended the run at tick %lld\n", static_cast<long long>(tick));
+            break;
+        }
+        RunSlice(pause);
+    }
+
+    int status = 0;
+    if (options.LcdText)
+        std::fputs(LcdText().c_str(), stdout);
+    if (options.StateJson)
+        std::fputs(StateJson(tick).c_str(), stdout);
+    if (!options.PngFile.isEmpty()) {
+        // The cursor timer has toggled the phase every 400 ms since the start.
+        lcd.CursorPhase = uint8_t((tick * RunInterval / CursorInterval) & 1);
+        lcd.RenderLcd();
+        if (!pictures.LcdBuffer.save(options.PngFile, "PNG")) {
+            std::fprintf(stderr, "pv27-run: cannot write %s\n", options.PngFile.toLocal8Bit().constData());
+            status = 1;
+        }
+    }
+    if (options.SaveRam && !CloseMachine(ramImage))
+        status = 1;
+    return status;
+}
