@@ -4,6 +4,7 @@
 #include "PictureCopy.h"
 #include "PictureFiles.h"
 #include "Settings.h"
+#include "Startup.h"
 #include "core/Cpu.h"
 #include "host/Clock.h"
 
@@ -69,20 +70,12 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 void TMainForm::FormCreate()
 {
     CreatePictures(Pictures);
-    ReadSettings();
-    RamSize = LimitRamSize(RamSize);
-    RamTop = uint16_t(RomEnd + RamSize - 1);
-    RamImage = LoadMemoryImages();
+    RamImage = CreateMachine();
 }
 
 void TMainForm::FormShow()
 {
-    KeyIndex1 = 0;
-    KeyIndex2 = 0;
-    EmulationPaused = false;
-    SkipTicks = 0;
-    TraceCount = -1;
-    BreakAddress = -1;
+    ReleaseKeysAndRunFreely();
     LoadPictures(Pictures);
     // A warning box of the loading runs the event loop, in which the window may have been closed.
     if (closed)
@@ -126,10 +119,7 @@ void TMainForm::FormClose()
     RefreshTimer.stop();
     CursorTimer.stop();
     WatchTimer.stop();
-    // A "ram.bin" that could not be read at start-up still holds the user's RAM, which this run
-    // never had: it is left as it is (the user was warned then).
-    if (RamImage != RamImageState::Unreadable)
-        SaveRamImage();
+    CloseMachine(RamImage); // saves "ram.bin" unless it could not be read at start-up
     Pictures = FacePictures{};
 }
 
