@@ -53,6 +53,14 @@ TEST_F(MainScreenshots, DISABLED_DemoFirmware)
     QTest::mouseRelease(&form, Qt::LeftButton, {}, centre);
     QTest::qWait(400);
     form.grab().save(folder + "/pv27-typed.png");
+
+    const KeyRectangle halt = KeyRectangleOf(HaltKey);
+    QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(halt.X + halt.Width / 2, halt.Y + halt.Height / 2));
+    QTest::qWait(400);
+    form.grab().save(folder + "/pv27-halt.png");
+    Type(form, QStringLiteral("5"));
+    QTest::qWait(400);
+    form.grab().save(folder + "/pv27-resumed.png");
     form.close();
 }
 
