@@ -1,14 +1,18 @@
 # make run   - build and start the emulator in run/ (installs missing Debian packages first)
 # make test  - build and run every test, also the processor and debugger code under sanitizers
 # make bench - build and run the benchmarks
+# make fuzz  - build the libFuzzer targets with clang and run each for FUZZ_SECONDS (installs clang)
 
 BUILD      := build
 ASAN_BUILD := build-asan
 BENCH_BUILD := build-bench
+FUZZ_BUILD := build-fuzz
+FUZZ_TARGETS := assembler disassembler processor settings images
+FUZZ_SECONDS ?= 600
 JOBS       := $(shell nproc)
 CONFIGURE  := cmake -G Ninja -Wno-dev
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench fuzz fuzz-build fuzz-smoke clean
 
 all: build
 
@@ -24,6 +28,7 @@ test: build
 	@$(CONFIGURE) -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPV27_SANITIZE=ON -DPV27_WITH_QT=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz-smoke
 
 # The emulator reads and writes its files in the current folder: run/ (ignored by git) holds them.
 # tools/prepare-run-folder.sh brings the build's rom.bin and pictures there, and pv27.ini when it is
@@ -34,8 +39,44 @@ run: build
 
 bench: deps
 	@$(CONFIGURE) -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DPV27_BENCH=ON >/dev/null
-	@cmake --build $(BENCH_BUILD) --target pv27-bench -j $(JOBS)
+	@cmake --build $(BENCH_BUILD) --target pv27-bench pv27-run -j $(JOBS)
 	@QT_QPA_PLATFORM=offscreen ./$(BENCH_BUILD)/bench/pv27-bench
+	@./$(BENCH_BUILD)/tools/pv27-run/pv27-run --bench-loop
+
+# The fuzz targets are a project of their own, built with clang (fuzz/CMakeLists.txt). Each run grows
+# a corpus in build-fuzz/corpus/TARGET from the seeds in fuzz/corpus/TARGET (which stay as they are)
+# and leaves any input that fails in build-fuzz/findings/TARGET/. The paths are absolute because the
+# settings and images targets work in a temporary folder of their own.
+fuzz-build:
+	@./tools/install-deps.sh clang libclang-rt-14-dev
+	@CXX=clang++ $(CONFIGURE) -S fuzz -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: deps fuzz-build
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/findings/$$t; \
+	  echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
+	  ./$(FUZZ_BUILD)/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/findings/$$t/ \
+	    $(CURDIR)/$(FUZZ_BUILD)/corpus/$$t $(CURDIR)/fuzz/corpus/$$t || exit 1; \
+	done
+
+# Part of make test: a few seconds of each target on its seeds, so that they keep building and
+# keep passing. Skipped when clang's fuzzer runtime is not installed (make fuzz installs it).
+fuzz-smoke:
+	@if command -v clang++ >/dev/null 2>&1 && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then \
+	  CXX=clang++ $(CONFIGURE) -S fuzz -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null && \
+	  cmake --build $(FUZZ_BUILD) -j $(JOBS) && \
+	  for t in $(FUZZ_TARGETS); do \
+	    mkdir -p $(FUZZ_BUILD)/smoke/$$t $(FUZZ_BUILD)/findings/$$t; \
+	    ./$(FUZZ_BUILD)/fuzz_$$t -max_total_time=5 -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/findings/$$t/ \
+	      $(CURDIR)/$(FUZZ_BUILD)/smoke/$$t $(CURDIR)/fuzz/corpus/$$t >$(FUZZ_BUILD)/smoke/$$t.log 2>&1 \
+	      || { tail -40 $(FUZZ_BUILD)/smoke/$$t.log; echo "fuzz_$$t failed"; exit 1; }; \
+	    echo "fuzz_$$t: $$(grep -o 'Done [0-9]* runs' $(FUZZ_BUILD)/smoke/$$t.log), no finding"; \
+	  done; \
+	else \
+	  echo "clang's fuzzer runtime is not installed: fuzz targets skipped (make fuzz installs it)"; \
+	fi
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
