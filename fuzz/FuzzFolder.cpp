@@ -5,15 +5,29 @@
 #include <filesystem>
 #include <fstream>
 
+namespace {
+
+char Folder[] = "/tmp/pv27-fuzz-XXXXXX";
+
+// At a normal exit the folder goes; after a finding it stays, with the files of the failing input.
+void RemoveFolder()
+{
+    std::error_code ignored;
+    std::filesystem::current_path("/", ignored);
+    std::filesystem::remove_all(Folder, ignored);
+}
+
+} // namespace
+
 void EnterFuzzFolder()
 {
     static bool entered = false;
     if (entered)
         return;
-    char pattern[] = "/tmp/pv27-fuzz-XXXXXX";
-    if (!mkdtemp(pattern))
+    if (!mkdtemp(Folder))
         std::abort();
-    std::filesystem::current_path(pattern);
+    std::filesystem::current_path(Folder);
+    std::atexit(RemoveFolder);
     entered = true;
 }
 
