@@ -21,14 +21,15 @@
 #include "host/Warning.h"
 
 const char* const FirmwareUsage =
-    "[--dir DIR] [--ticks N] [--key INDEX@TICK[+TICKS]] [--type TEXT@TICK] [--halt TICK]\n"
+    "[--dir DIR] [--ticks N] [--key INDEX@TICK[+TICKS]] [--type TEXT@TICK[+TICKS]] [--halt TICK]\n"
     "           [--lcd text] [--lcd png=FILE] [--state json] [--save-ram]\n"
     "      run the firmware in DIR (default: the current folder) for N run-timer ticks of 10 ms\n"
-    "      (default 100) as fast as possible; --key holds device key INDEX (1..81) from tick TICK\n"
-    "      for TICKS ticks (default 1), as the mouse does; --type types TEXT from tick TICK, one\n"
-    "      character every other tick, as the PC keyboard does; --halt releases the HALT key at\n"
-    "      TICK; then prints the LCD as text, writes it as a PNG picture, prints the machine's\n"
-    "      state as JSON, and with --save-ram writes ram.bin as the emulator does when it closes";
+    "      (default 100) as fast as possible. --key holds device key INDEX (1..81) from tick TICK\n"
+    "      for TICKS ticks (default 1), as the mouse does; --type types TEXT from tick TICK as the\n"
+    "      PC keyboard does, each character held TICKS ticks (default 1) and released as long;\n"
+    "      --halt releases the HALT key at TICK. At the end --lcd text prints the LCD as text,\n"
+    "      --lcd png writes its picture, --state json prints the machine's state, and --save-ram\n"
+    "      writes ram.bin as the emulator does when it closes";
 
 namespace {
 
@@ -95,14 +96,24 @@ bool ParseKey(const std::string& text, Options& options)
     return true;
 }
 
-// Each character goes down at its tick and up one tick later, through the window's character
-// handling, so that the firmware sees every key released before the next one.
+// Each character goes down at its tick and up TICKS ticks later (default 1), through the window's
+// character handling; the next one follows as long after, so that the firmware sees every key
+// released before the next one.
 bool ParseType(const std::string& text, Options& options)
 {
     std::string value, when;
-    int64_t tick = 0;
-    if (!SplitAt(text, value, when, "--type") || !ParseCount(when, tick, "--type tick", MaxTicks))
+    if (!SplitAt(text, value, when, "--type"))
         return false;
+    int64_t tick = 0, ticks = 1;
+    const size_t plus = when.find('+');
+    if (!ParseCount(when.substr(0, plus), tick, "--type tick", MaxTicks))
+        return false;
+    if (plus != std::string::npos && !ParseCount(when.substr(plus + 1), ticks, "--type ticks", MaxTicks))
+        return false;
+    if (ticks < 1) {
+        UsageError("--type: a key is held for at least 1 tick");
+        return false;
+    }
     const QString characters = QString::fromUtf8(value.data(), qsizetype(value.size()));
     for (QChar c : characters) {
         const int code = UnicodeToCp1251(c.unicode());
@@ -111,8 +122,8 @@ bool ParseType(const std::string& text, Options& options)
             return false;
         }
         options.Events.push_back({tick, EventKind::TypeChar, code});
-        options.Events.push_back({tick + 1, EventKind::TypeUp, 0});
-        tick += 2;
+        options.Events.push_back({tick + ticks, EventKind::TypeUp, 0});
+        tick += 2 * ticks;
     }
     return true;
 }
