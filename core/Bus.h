@@ -1,4 +1,5 @@
-// The memory bus: the read and write decode of EffectiveAddress.
+// The memory bus: the read and write decode of EffectiveAddress. The decode is forced inline: it
+// runs for every fetch and operand, and a call around it costs more than the decode itself.
 #pragma once
 
 #include "Def.h"
@@ -9,7 +10,7 @@ inline bool IsRomAddress(uint16_t address) { return address < RomEnd; }
 
 // The cell that a read of address sees. Its only side effect is the recomputation of the keyboard
 // port. The display memory at 0x80-0xFF is write-only: reads there see the ROM image.
-inline Cell ReadLocationAt(uint16_t a)
+[[gnu::always_inline]] inline Cell ReadLocationAt(uint16_t a)
 {
     // The ROM image and the RAM, less the eight I/O addresses 0x100-0x107: tested first and with
     // as few comparisons as possible, since every instruction fetch comes through here.
@@ -26,7 +27,7 @@ inline Cell ReadLocationAt(uint16_t a)
 inline Cell ReadLocation() { return ReadLocationAt(EffectiveAddress); }
 
 // The cell that a write to address changes; the caller stores through it.
-inline Cell WriteLocationAt(uint16_t a)
+[[gnu::always_inline]] inline Cell WriteLocationAt(uint16_t a)
 {
     if (IsRamAddress(a))
         return Cell{Memory + a};

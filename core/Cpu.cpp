@@ -1,4 +1,5 @@
-// Reset, the processor step with its trace trap and trap entry, and the run slice.
+// Reset, the rare start of a processor step, the trap entry and the run slice; the common step
+// itself is in Cpu.h.
 #include "Cpu.h"
 
 #include <limits>
@@ -6,8 +7,6 @@
 #include "Decoder.h"
 
 namespace {
-
-constexpr uint16_t TraceVector = 0x000C;
 
 uint16_t ReadWordAt(uint16_t address)
 {
@@ -41,51 +40,25 @@ void CpuReset()
     PSW = ReadWordAt(0x0002);
 }
 
-int32_t CpuStep()
+bool StartUnusualStep(int32_t& cost)
 {
-    const uint16_t control = ControlRegister.Word();
-    int32_t cost = (control & ControlFastClock) ? 1 : 8;
-    // Running with every latch clear is by far the commonest state: then the steps before the
-    // fetch change nothing (a held key only sets the running bit again), so they are skipped.
-    if (!(control & ControlRunning) || (ResetLatch | HaltRequest | StepLatch | WaitLatch)) {
-        // Charged even while the clock is stopped.
-        if (ResetLatch) {
-            cost *= 8;
-            ResetLatch = false;
-        }
-        if (KeyIndex1 != 0 || KeyIndex2 != 0)
-            ControlRegister.SetWord(ControlRegister.Word() | ControlRunning);
-        // Stopped: a pending HALT request stays pending until the clock runs.
-        if (!(ControlRegister.Word() & ControlRunning))
-            return cost;
-        if (HaltRequest)
-            WaitLatch = false;
-        // The monitor cannot be interrupted, and the instruction after `step` always runs.
-        if (StepLatch || (PSW & HaltModeBit))
-            HaltRequest = false;
-        StepLatch = false;
-        if (WaitLatch)
-            return cost;
+    // Charged even while the clock is stopped.
+    if (ResetLatch) {
+        cost *= 8;
+        ResetLatch = false;
     }
-
-    if (HaltRequest) {
-        // HALT in place of the next instruction, which stays unfetched: PC is not advanced.
+    if (KeyIndex1 != 0 || KeyIndex2 != 0)
+        ControlRegister.SetWord(ControlRegister.Word() | ControlRunning);
+    // Stopped: a pending HALT request stays pending until the clock runs.
+    if (!(ControlRegister.Word() & ControlRunning))
+        return false;
+    if (HaltRequest)
+        WaitLatch = false;
+    // The monitor cannot be interrupted, and the instruction after `step` always runs.
+    if (StepLatch || (PSW & HaltModeBit))
         HaltRequest = false;
-        Opcode = 0x0000;
-    } else {
-        SizeMask = 0xFFFE;
-        FetchInstructionWord();
-    }
-    uint16_t vector = ExecuteOpcode();
-    if (PC.Word() & 1)
-        PC.SetWord(PC.Word() & 0xFFFE);
-    // The T bit tested is the one the instruction left; RTT's latch defers the trap by one step.
-    if ((PSW & FlagT) && vector == 0 && !RttLatch)
-        vector = TraceVector;
-    if (vector != 0)
-        TrapEntry(vector);
-    RttLatch = false;
-    return cost;
+    StepLatch = false;
+    return !WaitLatch;
 }
 
 void TrapEntry(uint16_t vector)

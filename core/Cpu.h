@@ -4,15 +4,50 @@
 #include <cstdint>
 #include <functional>
 
+#include "Decoder.h"
 #include "Def.h"
 
 void CpuReset();
 
-// Executes one step and returns its cost in time units (1, 8 or 64).
-int32_t CpuStep();
-
 // Performs the trap entry for vector v: pushes PSW and PC, loads both from the vector.
 void TrapEntry(uint16_t vector);
+
+// Steps 2-8 of CpuStep, for a stopped clock or a set latch; out of line because they are rare.
+// Returns false when the step ends there, costing cost.
+bool StartUnusualStep(int32_t& cost);
+
+// Executes one step and returns its cost in time units (1, 8 or 64). Defined here, so that the
+// loops that call it (the run slice, the debugger's steps, the benchmarks) compile the common
+// step into themselves.
+inline int32_t CpuStep()
+{
+    const uint16_t control = ControlRegister.Word();
+    int32_t cost = (control & ControlFastClock) ? 1 : 8;
+    // Running with every latch clear is by far the commonest state: then steps 2-8 change nothing
+    // (a held key only sets the running bit again), so they are skipped.
+    if (!(control & ControlRunning) || (ResetLatch | HaltRequest | StepLatch | WaitLatch))
+        if (!StartUnusualStep(cost))
+            return cost;
+
+    if (HaltRequest) {
+        // HALT in place of the next instruction, which stays unfetched: PC is not advanced.
+        HaltRequest = false;
+        Opcode = 0x0000;
+    } else {
+        SizeMask = 0xFFFE;
+        FetchInstructionWord();
+    }
+    uint16_t vector = ExecuteOpcode();
+    if (PC.Word() & 1)
+        PC.SetWord(PC.Word() & 0xFFFE);
+    // The T bit tested is the one the instruction left; RTT's latch defers the trap by one step.
+    if ((PSW & FlagT) && vector == 0 && !RttLatch)
+        vector = 0x000C; // the trace trap shares the vector of BPT
+    if (vector != 0)
+        TrapEntry(vector);
+    RttLatch = false;
+    return cost;
+}
 
 // One tick of the run timer. showDebugWindow is called when a trace count runs out or PC reaches
 // BreakAddress; it is expected to pause emulation (EmulationPaused, TraceCount, BreakAddress).

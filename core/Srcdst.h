@@ -12,14 +12,14 @@ extern const ModeHandler ModeTable[64];
 
 inline void ResolveOperand(unsigned field) { ModeTable[field](); }
 
-inline Cell SourceOperand(unsigned field)
+[[gnu::always_inline]] inline Cell SourceOperand(unsigned field)
 {
     if (field < 8)
         return RegisterCell(field);
     return ReadLocationAt(ModeTable[field]());
 }
 
-inline Cell DestinationOperand(unsigned field)
+[[gnu::always_inline]] inline Cell DestinationOperand(unsigned field)
 {
     if (field < 8)
         return RegisterCell(field);
@@ -28,7 +28,7 @@ inline Cell DestinationOperand(unsigned field)
 
 // The instruction fetch: addressing mode 2 on PC, exactly as ModeTable[FieldFetch] resolves it
 // (EffectiveAddress = PC, PC += 2, never aligned), then the read; Opcode is the word read.
-inline void FetchInstructionWord()
+[[gnu::always_inline]] inline void FetchInstructionWord()
 {
     const uint16_t address = PC.Word();
     EffectiveAddress = address;
