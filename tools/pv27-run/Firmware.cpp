@@ -169,8 +169,9 @@ int ParseOptions(const std::vector<std::string>& arguments, Options& options)
             return UsageError(option + ": unknown value '" + value + "'");
         }
     }
+    // A press that the run never reaches is a mistake in the script; a release after the end is not.
     for (const Event& event : options.Events)
-        if ((event.Kind == EventKind::KeyDown || event.Kind == EventKind::Halt) && event.Tick >= options.Ticks)
+        if (event.Kind != EventKind::KeyUp && event.Kind != EventKind::TypeUp && event.Tick >= options.Ticks)
             return UsageError("input at tick " + std::to_string(event.Tick) + " comes after the last tick (" +
                               std::to_string(options.Ticks) + " ticks run)");
     std::stable_sort(options.Events.begin(), options.Events.end(), [](const Event& a, const Event& b) {
