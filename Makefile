@@ -44,7 +44,7 @@ bench: deps
 	@./$(BENCH_BUILD)/tools/pv27-run/pv27-run --bench-loop
 
 # The fuzz targets are a project of their own, built with clang (fuzz/CMakeLists.txt). Each run grows
-# a corpus in build-fuzz/corpus/TARGET from the seeds in fuzz/corpus/TARGET (which stay as they are)
+# a corpus in build-fuzz/corpus/TARGET from the starting inputs in fuzz/corpus/TARGET (which stay as they are)
 # and leaves any input that fails in build-fuzz/findings/TARGET/. The paths are absolute because the
 # settings and images targets work in a temporary folder of their own.
 fuzz-build:
@@ -61,7 +61,7 @@ fuzz: deps fuzz-build
 	    $(CURDIR)/$(FUZZ_BUILD)/corpus/$$t $(CURDIR)/fuzz/corpus/$$t || exit 1; \
 	done
 
-# Part of make test: a few seconds of each target on its seeds, so that they keep building and
+# Run by make test: a few seconds of each target on its starting inputs, so that they keep building and
 # keep passing. Skipped when clang's fuzzer runtime is not installed (make fuzz installs it).
 fuzz-smoke:
 	@if command -v clang++ >/dev/null 2>&1 && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then \

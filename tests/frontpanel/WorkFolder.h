@@ -64,11 +64,11 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    static QByteArray Pattern(int size, int seed)
+    static QByteArray Pattern(int size, int offset)
     {
         QByteArray bytes(size, 0);
         for (int n = 0; n < size; ++n)
-            bytes[n] = char((n * 7 + seed) ^ (n >> 8));
+            bytes[n] = char((n * 7 + offset) ^ (n >> 8));
         return bytes;
     }
 
