@@ -4,10 +4,13 @@
 
 namespace {
 
+// The helpers below are forced inline: each is a handful of host instructions, fewer than the call,
+// register saves and return that an out-of-line copy shared by several handlers costs.
+
 // C is the top bit of the carry or borrow vector (the carry or borrow out of the sign bit) and V
 // is set when the carries out of the top two bits differ (signed overflow).
 template <class W>
-void SetArithmeticFlags(unsigned r, unsigned vector)
+[[gnu::always_inline]] inline void SetArithmeticFlags(unsigned r, unsigned vector)
 {
     PSW &= 0xFFF0;
     if (vector & W::Sign)
@@ -17,7 +20,7 @@ void SetArithmeticFlags(unsigned r, unsigned vector)
     SetNZ(W::Signed(r));
 }
 
-unsigned AddWithFlags(unsigned src, unsigned dst)
+[[gnu::always_inline]] inline unsigned AddWithFlags(unsigned src, unsigned dst)
 {
     const unsigned r = (dst + src) & WordWidth::Mask;
     SetArithmeticFlags<WordWidth>(r, (src & dst) | ((src | dst) & ~r));
@@ -26,7 +29,7 @@ unsigned AddWithFlags(unsigned src, unsigned dst)
 
 // minuend - subtrahend
 template <class W>
-unsigned SubtractWithFlags(unsigned m, unsigned s)
+[[gnu::always_inline]] inline unsigned SubtractWithFlags(unsigned m, unsigned s)
 {
     const unsigned r = (m - s) & W::Mask;
     SetArithmeticFlags<W>(r, (s & r) | ((s | r) & ~m));
@@ -34,7 +37,7 @@ unsigned SubtractWithFlags(unsigned m, unsigned s)
 }
 
 template <class W>
-unsigned ReadSource()
+[[gnu::always_inline]] inline unsigned ReadSource()
 {
     SizeMask = W::SizeMask;
     return W::Get(SourceOperand(SourceField()));
