@@ -40,7 +40,7 @@ void CpuReset()
     PSW = ReadWordAt(0x0002);
 }
 
-bool StartUnusualStep(int32_t& cost)
+int32_t StartUnusualStep(int32_t cost)
 {
     // Charged even while the clock is stopped.
     if (ResetLatch) {
@@ -51,14 +51,14 @@ bool StartUnusualStep(int32_t& cost)
         ControlRegister.SetWord(ControlRegister.Word() | ControlRunning);
     // Stopped: a pending HALT request stays pending until the clock runs.
     if (!(ControlRegister.Word() & ControlRunning))
-        return false;
+        return -cost;
     if (HaltRequest)
         WaitLatch = false;
     // The monitor cannot be interrupted, and the instruction after `step` always runs.
     if (StepLatch || (PSW & HaltModeBit))
         HaltRequest = false;
     StepLatch = false;
-    return !WaitLatch;
+    return WaitLatch ? -cost : cost;
 }
 
 void TrapEntry(uint16_t vector)
@@ -84,17 +84,23 @@ void RunSlice(const std::function<void()>& showDebugWindow)
     // The budget grows before the pause test, so it accumulates while the debug window is open
     // and is spent in the first tick after it hides.
     AddToBudget(CpuSpeed);
-    while (RunBudget > 0) {
-        if (EmulationPaused)
-            return;
-        RunBudget -= CpuStep();
-        if (TraceCount > 0 && --TraceCount == 0) {
+    if (RunBudget <= 0 || EmulationPaused)
+        return;
+    // No step reads or changes the run-control variables; only showDebugWindow does. So the loop
+    // keeps them in locals, which the compiler need not reload after every step's indirect calls,
+    // and stores them back before it calls out or ends.
+    int64_t budget = RunBudget;
+    int32_t traceCount = TraceCount;
+    const int32_t breakAddress = BreakAddress;
+    do {
+        budget -= CpuStep();
+        if ((traceCount > 0 && --traceCount == 0) || (breakAddress >= 0 && breakAddress == PC.Word())) {
+            RunBudget = budget;
+            TraceCount = traceCount;
             showDebugWindow();
             return;
         }
-        if (BreakAddress >= 0 && BreakAddress == PC.Word()) {
-            showDebugWindow();
-            return;
-        }
-    }
+    } while (budget > 0);
+    RunBudget = budget;
+    TraceCount = traceCount;
 }

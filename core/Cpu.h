@@ -13,8 +13,10 @@ void CpuReset();
 void TrapEntry(uint16_t vector);
 
 // Steps 2-8 of CpuStep, for a stopped clock or a set latch; out of line because they are rare.
-// Returns false when the step ends there, costing cost.
-bool StartUnusualStep(int32_t& cost);
+// Returns the step's cost (cost, or more after a reset), negated when the step ends there. Passed
+// and returned by value so that the common step keeps its cost in a register, or computes none
+// when its caller ignores it.
+int32_t StartUnusualStep(int32_t cost);
 
 // Executes one step and returns its cost in time units (1, 8 or 64). Defined here, so that the
 // loops that call it (the run slice, the debugger's steps, the benchmarks) compile the common
@@ -25,9 +27,11 @@ inline int32_t CpuStep()
     int32_t cost = (control & ControlFastClock) ? 1 : 8;
     // Running with every latch clear is by far the commonest state: then steps 2-8 change nothing
     // (a held key only sets the running bit again), so they are skipped.
-    if (!(control & ControlRunning) || (ResetLatch | HaltRequest | StepLatch | WaitLatch))
-        if (!StartUnusualStep(cost))
-            return cost;
+    if (!(control & ControlRunning) || (ResetLatch | HaltRequest | StepLatch | WaitLatch)) {
+        cost = StartUnusualStep(cost);
+        if (cost < 0)
+            return -cost;
+    }
 
     if (HaltRequest) {
         // HALT in place of the next instruction, which stays unfetched: PC is not advanced.
