@@ -2,16 +2,34 @@
 // Everything lives at namespace scope and is touched only from the user-interface thread.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 // A 16-bit little-endian storage location. Byte operations reach only the first byte, so a byte
 // store into a register or an I/O register keeps bits 8-15.
+//
+// On a little-endian host a word is moved as one 16-bit access. Stored as two bytes, it is often
+// left as two byte stores by the compiler, and the next instruction's 16-bit read of the same
+// register then cannot take its value from the pending stores and waits for them to reach the cache.
 struct Cell {
     uint8_t* p;
 
-    uint16_t Word() const { return uint16_t(p[0] | (p[1] << 8)); }
+    uint16_t Word() const
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            uint16_t v;
+            std::memcpy(&v, p, 2);
+            return v;
+        }
+        return uint16_t(p[0] | (p[1] << 8));
+    }
     void SetWord(uint16_t v) const
     {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(p, &v, 2);
+            return;
+        }
         p[0] = uint8_t(v);
         p[1] = uint8_t(v >> 8);
     }
