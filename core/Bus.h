@@ -13,8 +13,10 @@ inline bool IsRomAddress(uint16_t address) { return address < RomEnd; }
 [[gnu::always_inline]] inline Cell ReadLocationAt(uint16_t a)
 {
     // The ROM image and the RAM, less the eight I/O addresses 0x100-0x107: tested first and with
-    // as few comparisons as possible, since every instruction fetch comes through here.
-    if ((a <= RamTop || IsRomAddress(a)) && (a >> 3) != (0x0100 >> 3))
+    // as few comparisons as possible, since every instruction fetch comes through here. Split on
+    // the ROM end first, each side needs one more test (the I/O addresses lie below it, RamTop
+    // above it), where testing a <= RamTop first made the compiler form max(RamTop, RomEnd - 1).
+    if (IsRomAddress(a) ? (a >> 3) != (0x0100 >> 3) : a <= RamTop)
         return Cell{Memory + a};
     if (a == 0x0100)
         return ReadKeyboardPort();
