@@ -24,26 +24,6 @@ size_t SkipBlanks(std::string_view text, size_t i)
     return i;
 }
 
-// Where the comment starts (or the line's length): the first ";" outside a string.
-size_t CommentStart(std::string_view text)
-{
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == ';') {
-            return i;
-        }
-    }
-    return text.size();
-}
-
 std::string Lower(std::string_view text)
 {
     std::string s(text);
@@ -55,14 +35,12 @@ std::string Lower(std::string_view text)
 
 class SourceAssembler {
 public:
-    explicit SourceAssembler(std::string_view source);
+    explicit SourceAssembler(ExpandedSource source);
     SourceImage Run(bool withListing);
 
 private:
-    // Per line: the text as read (strings take their bytes from it) and the same with tabs as
-    // spaces, which is what is scanned; both have the same columns.
-    std::vector<std::string> raw;
-    std::vector<std::string> lines;
+    ExpandedSource source;
+    std::vector<ExpandedLine>& lines = source.Lines;
 
     SourceSymbols symbols;
     SourceValueReader reader{symbols};
@@ -76,10 +54,10 @@ private:
     uint32_t end = 0;              // past the highest byte written
     bool romOverflowReported = false;
     std::vector<uint8_t> memory = std::vector<uint8_t>(AddressSpace, 0);
-    std::vector<int> writtenBy = std::vector<int>(AddressSpace, 0); // line that wrote, 1-based
+    std::vector<int> writtenBy = std::vector<int>(AddressSpace, 0); // index + 1 of the line that wrote
     std::vector<uint32_t> firstPassEnd;                              // location after each line
 
-    int lineNumber = 0; // 1-based
+    int lineNumber = 0; // index + 1 into lines, across all files: what comes first
     size_t statementIndex = 0;
     bool lineFailed = false;
     bool lineOverlapReported = false;
@@ -88,6 +66,7 @@ private:
     ListedLine* listing = nullptr; // the current line's entry, when listing
 
     void Error(size_t index, std::string text);
+    std::string LineText(int number) const;
     std::string AddressText(uint32_t address) const
     {
         return SourceNumberText(address, radix, int(SourceNumberText(0xFFFF, radix).size()));
@@ -109,28 +88,8 @@ private:
     void EmitWord(uint16_t w);
 };
 
-SourceAssembler::SourceAssembler(std::string_view source)
+SourceAssembler::SourceAssembler(ExpandedSource source) : source(std::move(source))
 {
-    size_t start = 0;
-    while (start <= source.size()) {
-        size_t stop = source.find('\n', start);
-        if (stop == std::string_view::npos)
-            stop = source.size();
-        std::string line(source.substr(start, stop - start));
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::string scanned = line;
-        for (char& c : scanned)
-            if (c == '\t')
-                c = ' ';
-        raw.push_back(std::move(line));
-        lines.push_back(std::move(scanned));
-        start = stop + 1;
-    }
-    if (!source.empty() && source.back() == '\n') { // no line after the last line end
-        raw.pop_back();
-        lines.pop_back();
-    }
     firstPassEnd.resize(lines.size());
 }
 
@@ -139,8 +98,20 @@ void SourceAssembler::Error(size_t index, std::string text)
     if (lineFailed)
         return; // the first fault of a line is the one worth reading
     lineFailed = true;
-    if (pass == 2)
-        errors.push_back({lineNumber, int(index) + 1, std::move(text)});
+    if (pass == 2) {
+        const ExpandedLine& line = lines[size_t(lineNumber - 1)];
+        errors.push_back({line.Line, int(index) + 1, std::move(text), source.Files[size_t(line.File)]});
+    }
+}
+
+// "line 12" for a line of the file being assembled, "line 12 of font.s" for one of another file.
+std::string SourceAssembler::LineText(int number) const
+{
+    const ExpandedLine& line = lines[size_t(number - 1)];
+    std::string text = "line " + std::to_string(line.Line);
+    if (line.File != lines[size_t(lineNumber - 1)].File)
+        text += " of " + source.Files[size_t(line.File)];
+    return text;
 }
 
 void SourceAssembler::EmitByte(uint8_t b)
@@ -165,8 +136,8 @@ void SourceAssembler::EmitByte(uint8_t b)
     }
     if (writtenBy[a] != 0 && !lineOverlapReported) {
         lineOverlapReported = true;
-        Error(statementIndex, "this overwrites " + AddressText(a) + ", already written on line " +
-                                  std::to_string(writtenBy[a]));
+        Error(statementIndex, "this overwrites " + AddressText(a) + ", already written on " +
+                                  LineText(writtenBy[a]));
     }
     writtenBy[a] = lineNumber;
     memory[a] = b;
@@ -245,7 +216,7 @@ bool SourceAssembler::ValueList(std::string_view text, size_t i, bool bytes)
 // source stands for itself, so a file saved in code page 1251 gives the device's own letters.
 bool SourceAssembler::Strings(size_t n, std::string_view text, size_t i, bool terminate)
 {
-    const std::string& bytes = raw[n];
+    const std::string& bytes = lines[n].Raw;
     for (;;) {
         if (i >= text.size() || text[i] != '"') {
             Error(i, "a string in double quotes expected");
@@ -355,6 +326,11 @@ void SourceAssembler::Directive(size_t n, std::string_view text, size_t i)
         return;
     }
     const size_t args = SkipBlanks(text, stop);
+    if (name == ".include") { // taken in before the passes; only its fault is left to report
+        if (!lines[n].IncludeError.empty())
+            Error(size_t(lines[n].IncludeColumn - 1), lines[n].IncludeError);
+        return;
+    }
     if (listing && name != ".radix")
         listing->HasAddress = true;
     if (listing && (name == ".word" || name == ".byte" || name == ".ascii" || name == ".asciz"))
@@ -395,8 +371,8 @@ void SourceAssembler::DefineLabel(std::string_view name, size_t index)
         if (!added)
             duplicateLabels.emplace(lineNumber, index);
     } else if (duplicateLabels.contains({lineNumber, index})) {
-        Error(index, "the label " + std::string(name) + " is already defined on line " +
-                         std::to_string(symbols.find(name)->second.Line));
+        Error(index, "the label " + std::string(name) + " is already defined on " +
+                         LineText(symbols.find(name)->second.Line));
     }
 }
 
@@ -460,7 +436,7 @@ void SourceAssembler::AssembleOneLine(size_t n)
         *listing = ListedLine();
         listing->Address = uint16_t(location);
     }
-    std::string text = lines[n].substr(0, CommentStart(lines[n]));
+    std::string text = lines[n].Scanned.substr(0, SourceCommentStart(lines[n].Scanned));
     size_t i = Labels(text, SkipBlanks(text, 0));
     reader.dot = uint16_t(location); // "." is where the statement starts, in every operand
     if (i < text.size()) {
@@ -501,12 +477,17 @@ SourceImage SourceAssembler::Run(bool withListing)
     RunPass(2);
     SourceImage result;
     result.Errors = std::move(errors);
+    result.Files = source.Files;
     if (end > 0) {
         result.Base = uint16_t(base);
         result.Bytes.assign(memory.begin() + base, memory.begin() + end);
     }
-    if (withListing && result.Errors.empty())
+    if (withListing && result.Errors.empty()) {
+        std::vector<std::string> raw;
+        for (const ExpandedLine& line : lines)
+            raw.push_back(line.Raw);
         result.Listing = ListingText(listed, raw);
+    }
     return result;
 }
 
@@ -514,7 +495,13 @@ SourceImage SourceAssembler::Run(bool withListing)
 
 SourceImage AssembleSource(std::string_view source, bool withListing)
 {
-    return SourceAssembler(source).Run(withListing);
+    return AssembleSourceFile(source, "", withListing, ReadSourceFile);
+}
+
+SourceImage AssembleSourceFile(std::string_view source, const std::string& path, bool withListing,
+                               const SourceFileReader& read)
+{
+    return SourceAssembler(ExpandSource(source, path, read)).Run(withListing);
 }
 
 bool AssembleSourceLine(std::string_view text, uint16_t address, int radix, std::vector<uint16_t>& words)

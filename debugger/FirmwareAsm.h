@@ -4,6 +4,8 @@
 // EffectiveAddress and the line assembler's variables and must not run while the processor does.
 #pragma once
 
+#include "FirmwareSourceFiles.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <span>
@@ -13,12 +15,12 @@
 
 constexpr int DefaultSourceRadix = 16;   // as the debugger's default
 constexpr uint32_t RomImageEnd = 0x2000; // an image that starts in the ROM must end here
-constexpr size_t MaxSourceBytes = 16u << 20;
 
 struct SourceMessage {
     int Line = 0;   // 1-based; 0 when the message concerns the whole source
     int Column = 0; // 1-based, counting every byte (a tab is one column)
     std::string Text;
+    std::string File; // the file whose line it is: the main source's name, or an included file's
 };
 
 struct SourceImage {
@@ -28,9 +30,14 @@ struct SourceImage {
     std::vector<uint8_t> Bytes;
     std::vector<SourceMessage> Errors; // in line order; the image is not to be used when any
     std::string Listing;               // only when asked for and without errors
+    std::vector<std::string> Files;    // the source and every file it included, as named
 };
 
+// A source without a file: what it includes is read from disk, relative to the current folder.
 SourceImage AssembleSource(std::string_view source, bool withListing = false);
+// A source read from path (its name in messages), whose .include lines read through read.
+SourceImage AssembleSourceFile(std::string_view source, const std::string& path, bool withListing,
+                               const SourceFileReader& read = ReadSourceFile);
 
 // Assembles one instruction line for address in radix, with no names defined, exactly as a line
 // of a source would; pv27-dis --source uses it to check that a line gives back its words.

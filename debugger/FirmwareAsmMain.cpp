@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -52,22 +51,6 @@ std::optional<std::string> ParseArguments(std::span<const std::string_view> args
     if (!options.source || !options.output)
         return std::string(Usage);
     return std::nullopt;
-}
-
-// The whole file, or nothing when it cannot be read; reading stops just past MaxSourceBytes.
-std::optional<std::string> ReadSource(const std::filesystem::path& path, bool& tooLarge)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::string text;
-    char chunk[1 << 16];
-    while (text.size() <= MaxSourceBytes && file.read(chunk, sizeof chunk).gcount() > 0)
-        text.append(chunk, size_t(file.gcount()));
-    if (file.bad())
-        return std::nullopt;
-    tooLarge = text.size() > MaxSourceBytes;
-    return text;
 }
 
 // Writes bytes to a new file beside path, to be renamed over it once everything is written, so
@@ -125,23 +108,25 @@ int AssemblerMain(std::span<const std::string_view> args, std::ostream& out, std
     if (listPath && (imagePath.lexically_normal() == listPath->lexically_normal() || SameFile(imagePath, *listPath)))
         return Fail(err, "the image and the listing need two different files");
 
-    bool tooLarge = false;
-    const auto source = ReadSource(sourcePath, tooLarge);
-    if (!source)
-        return Fail(err, "cannot read " + std::string(*options.source));
-    if (tooLarge)
-        return Fail(err, std::string(*options.source) + " is larger than 16 MiB; no source is that long");
-
-    const SourceImage image = AssembleSource(*source, listPath.has_value());
     const std::string name(*options.source);
+    std::string problem;
+    const auto source = ReadSourceFile(name, problem);
+    if (!source)
+        return Fail(err, problem);
+
+    const SourceImage image = AssembleSourceFile(*source, name, listPath.has_value());
     if (!image.Errors.empty()) {
         for (size_t k = 0; k < image.Errors.size() && k < MaxErrorsShown; ++k) {
             const SourceMessage& e = image.Errors[k];
-            err << name << ':' << e.Line << ':' << e.Column << ": " << e.Text << '\n';
+            err << (e.File.empty() ? name : e.File) << ':' << e.Line << ':' << e.Column << ": " << e.Text << '\n';
         }
         if (image.Errors.size() > MaxErrorsShown)
             err << name << ": " << image.Errors.size() - MaxErrorsShown << " more errors not shown\n";
         return 1;
+    }
+    for (const std::string& file : image.Files) {
+        if (SameFile(file, imagePath) || (listPath && SameFile(file, *listPath)))
+            return Fail(err, "an output file would replace the source " + file);
     }
     if (image.Bytes.empty()) {
         err << name << ": the source writes no bytes; nothing to put into an image\n";

@@ -150,6 +150,39 @@ TEST_F(SourceToolTest, ErrorsGiveFileLineColumnStatus1AndNoOutput)
     EXPECT_NE(flood.err.find(": 50 more errors not shown"), std::string::npos);
 }
 
+TEST_F(SourceToolTest, IncludedFilesOnDiskTheirErrorsAndAnOutputOverAnIncludedFile)
+{
+    fs::create_directories(folder / "parts");
+    WriteFile("main.s", ".org 0\n.include \"parts/font.s\"\n.word glyph\n");
+    WriteFile("parts/font.s", "glyph:\n.include \"row.s\"\n");
+    WriteFile("parts/row.s", ".byte 1F, 11\n");
+    const Run run = As({PathOf("main.s"), "-o", PathOf("main.bin"), "--list", PathOf("main.lst")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile("main.bin"), std::string("\x1F\x11\x00\x00", 4));
+    EXPECT_NE(ReadFile("main.lst").find("0000  1F 11           .byte 1F, 11\n0002"), std::string::npos) << ReadFile("main.lst");
+
+    // A fault in an included file names that file; nothing is written.
+    WriteFile("parts/row.s", ".byte 1F,\n  .byte 100\n");
+    const Run bad = As({PathOf("main.s"), "-o", PathOf("bad.bin")});
+    EXPECT_EQ(bad.status, 1);
+    const std::string row = (folder / "parts/row.s").string();
+    EXPECT_EQ(bad.err, row + ":1:10: value expected\n" + row + ":2:9: the value 100 does not fit in a byte\n");
+
+    // A file that cannot be read is a fault of the .include line.
+    WriteFile("lost.s", "nop\n.include \"parts/none.s\"\n");
+    const Run lost = As({PathOf("lost.s"), "-o", PathOf("lost.bin")});
+    EXPECT_EQ(lost.status, 1);
+    EXPECT_EQ(lost.err, PathOf("lost.s") + ":2:10: cannot read " + (folder / "parts/none.s").string() + "\n");
+
+    // An output over an included file would lose that source.
+    WriteFile("parts/row.s", ".byte 1F, 11\n");
+    const Run over = As({PathOf("main.s"), "-o", PathOf("parts/row.s")});
+    EXPECT_EQ(over.status, 2);
+    EXPECT_EQ(over.err, "pv27-as: an output file would replace the source " + row + "\n");
+    EXPECT_EQ(ReadFile("parts/row.s"), ".byte 1F, 11\n");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"lost.s", "main.bin", "main.lst", "main.s", "parts"}));
+}
+
 TEST_F(SourceToolTest, BadCommandLinesGiveOneLineAndStatus2)
 {
     WriteFile("a.s", "nop\n");
@@ -260,7 +293,7 @@ TEST_F(SourceToolTest, TheDemoFirmwareAssemblesAndComesBackIdentical)
         GTEST_SKIP() << "no " << demo;
     std::ifstream file(demo, std::ios::binary);
     const std::string source(std::istreambuf_iterator<char>(file), {});
-    const SourceImage rom = AssembleSource(source);
+    const SourceImage rom = AssembleSourceFile(source, demo.string(), false); // with its included files
     ASSERT_EQ(ErrorsText(rom), "");
     EXPECT_EQ(rom.Base, 0);
     EXPECT_LE(rom.Bytes.size(), 8192u);

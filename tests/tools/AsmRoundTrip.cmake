@@ -24,6 +24,15 @@ if(MODE STREQUAL "errors")
   if(EXISTS ${WORKDIR}/bad.bin)
     message(FATAL_ERROR "an image was written despite the errors")
   endif()
+  # A fault in an included file is named by the path to it from the working folder.
+  file(WRITE ${WORKDIR}/main.s ".include \"part/row.s\"\n")
+  file(WRITE ${WORKDIR}/part/row.s "nop\n.byte 100\n")
+  execute_process(COMMAND ${AS} main.s -o main.bin WORKING_DIRECTORY ${WORKDIR}
+    RESULT_VARIABLE status ERROR_VARIABLE err)
+  set(expected "part/row.s:2:7: the value 100 does not fit in a byte\n")
+  if(NOT status EQUAL 1 OR NOT err STREQUAL expected OR EXISTS ${WORKDIR}/main.bin)
+    message(FATAL_ERROR "included file: status ${status}, messages:\n${err}\nexpected:\n${expected}")
+  endif()
   return()
 endif()
 

@@ -1,0 +1,40 @@
+// The lines pv27-as assembles: its source with the lines of every .include'd file in place, each
+// line knowing its file and its line there, so that messages point into the file that holds it.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr int MaxIncludeDepth = 8; // files open inside one another below the main source
+constexpr size_t MaxSourceBytes = 16u << 20;
+
+struct ExpandedLine {
+    std::string Raw;     // as read (strings take their bytes from it)
+    std::string Scanned; // the same with tabs as spaces, which is what is scanned; same columns
+    int File = 0;        // index into ExpandedSource::Files; 0 is the main source
+    int Line = 0;        // 1-based, in its own file
+    // An .include line whose file could not be taken in: the message and its 1-based column.
+    std::string IncludeError;
+    int IncludeColumn = 0;
+};
+
+struct ExpandedSource {
+    std::vector<std::string> Files; // names as given, an included one joined to its includer's folder
+    std::vector<ExpandedLine> Lines;
+};
+
+// Reads a whole file: its text, or nothing with problem set to a one-line message.
+using SourceFileReader = std::function<std::optional<std::string>(const std::string& path, std::string& problem)>;
+
+// The reader pv27-as uses: the file from disk, refused when it passes MaxSourceBytes.
+std::optional<std::string> ReadSourceFile(const std::string& path, std::string& problem);
+
+// Splits source (named path; "" for a text without a file) into lines and takes in what its
+// .include "FILE" lines name, FILE relative to the folder of the file that includes it.
+ExpandedSource ExpandSource(std::string_view source, const std::string& path, const SourceFileReader& read);
+
+// Where the comment starts (or the line's length): the first ";" outside a string.
+size_t SourceCommentStart(std::string_view text);
