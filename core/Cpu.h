@@ -14,8 +14,7 @@ void TrapEntry(uint16_t vector);
 
 // Steps 2-8 of CpuStep, for a stopped clock or a set latch; out of line because they are rare.
 // Returns the step's cost (cost, or more after a reset), negated when the step ends there. Passed
-// and returned by value so that the common step keeps its cost in a register, or computes none
-// when its caller ignores it.
+// and returned by value so that the common step keeps its cost in a register, not on the stack.
 int32_t StartUnusualStep(int32_t cost);
 
 // Executes one step and returns its cost in time units (1, 8 or 64). Defined here, so that the
