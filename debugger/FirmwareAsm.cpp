@@ -327,8 +327,8 @@ void SourceAssembler::Directive(size_t n, std::string_view text, size_t i)
     }
     const size_t args = SkipBlanks(text, stop);
     if (name == ".include") { // taken in before the passes; only its fault is left to report
-        if (!lines[n].IncludeError.empty())
-            Error(size_t(lines[n].IncludeColumn - 1), lines[n].IncludeError);
+        if (const auto fault = source.IncludeFaults.find(n); fault != source.IncludeFaults.end())
+            Error(size_t(fault->second.Column - 1), fault->second.Text);
         return;
     }
     if (listing && name != ".radix")
@@ -436,7 +436,7 @@ void SourceAssembler::AssembleOneLine(size_t n)
         *listing = ListedLine();
         listing->Address = uint16_t(location);
     }
-    std::string text = lines[n].Scanned.substr(0, SourceCommentStart(lines[n].Scanned));
+    std::string text = SourceStatementText(lines[n].Raw);
     size_t i = Labels(text, SkipBlanks(text, 0));
     reader.dot = uint16_t(location); // "." is where the statement starts, in every operand
     if (i < text.size()) {

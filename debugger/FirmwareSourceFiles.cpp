@@ -41,12 +41,13 @@ private:
     // The file an .include line names (as written) when the line is one; problem and column
     // describe a malformed one.
     bool IncludeLine(const ExpandedLine& line, std::string& name, std::string& problem, size_t& column) const;
-    void Include(ExpandedLine& line, const std::string& name, size_t column);
+    // Takes in the file that the .include line at index names, or notes there why not.
+    void Include(size_t index, const std::string& name, size_t column);
 };
 
 bool Expander::IncludeLine(const ExpandedLine& line, std::string& name, std::string& problem, size_t& column) const
 {
-    const std::string_view text = std::string_view(line.Scanned).substr(0, SourceCommentStart(line.Scanned));
+    const std::string text = SourceStatementText(line.Raw);
     size_t i = SkipBlanks(text, 0);
     while (i < text.size() && IsNameStart(text[i])) { // labels before it
         const size_t stop = NameEnd(text, i);
@@ -72,7 +73,7 @@ bool Expander::IncludeLine(const ExpandedLine& line, std::string& name, std::str
         return true;
     }
     const size_t close = text.find('"', open + 1);
-    if (close == std::string_view::npos) {
+    if (close == std::string::npos) {
         problem = "this string has no closing '\"'";
         return true;
     }
@@ -88,34 +89,24 @@ bool Expander::IncludeLine(const ExpandedLine& line, std::string& name, std::str
     return true;
 }
 
-void Expander::Include(ExpandedLine& line, const std::string& name, size_t column)
+void Expander::Include(size_t index, const std::string& name, size_t column)
 {
-    const fs::path includer(out.Files[size_t(line.File)]);
+    const fs::path includer(out.Files[size_t(out.Lines[index].File)]);
     const std::string path = (includer.parent_path() / fs::path(name)).lexically_normal().string();
     const std::string identity = Identity(path);
-    line.IncludeColumn = int(column) + 1;
+    const auto fault = [&](std::string text) { out.IncludeFaults[index] = {int(column) + 1, std::move(text)}; };
     for (const std::string& file : open) {
-        if (file == identity) {
-            line.IncludeError = "\"" + name + "\" is already being included here (a file includes itself)";
-            return;
-        }
+        if (file == identity)
+            return fault("\"" + name + "\" is already being included here (a file includes itself)");
     }
-    if (open.size() > size_t(MaxIncludeDepth)) {
-        line.IncludeError = "\"" + name + "\" would be nested deeper than " + std::to_string(MaxIncludeDepth) +
-                            " included files";
-        return;
-    }
+    if (open.size() > size_t(MaxIncludeDepth))
+        return fault("\"" + name + "\" would be nested deeper than " + std::to_string(MaxIncludeDepth) + " included files");
     std::string problem;
     const std::optional<std::string> text = read(path, problem);
-    if (!text) {
-        line.IncludeError = problem.empty() ? "cannot read " + path : problem;
-        return;
-    }
-    if (totalBytes + text->size() > MaxSourceBytes) {
-        line.IncludeError = "with " + path + " the sources pass 16 MiB; no source is that long";
-        return;
-    }
-    line.IncludeColumn = 0;
+    if (!text)
+        return fault(problem.empty() ? "cannot read " + path : problem);
+    if (totalBytes + text->size() > MaxSourceBytes)
+        return fault("with " + path + " the sources pass 16 MiB; no source is that long");
     Take(*text, path);
 }
 
@@ -133,13 +124,9 @@ void Expander::Take(std::string_view source, const std::string& path)
         size_t stop = source.find('\n', start);
         if (stop == std::string_view::npos || stop > size)
             stop = size;
-        ExpandedLine line{std::string(source.substr(start, stop - start)), {}, file, ++number, {}, 0};
+        ExpandedLine line{std::string(source.substr(start, stop - start)), file, ++number};
         if (!line.Raw.empty() && line.Raw.back() == '\r')
             line.Raw.pop_back();
-        line.Scanned = line.Raw;
-        for (char& c : line.Scanned)
-            if (c == '\t')
-                c = ' ';
         start = stop + 1;
         std::string name;
         std::string problem;
@@ -148,16 +135,10 @@ void Expander::Take(std::string_view source, const std::string& path)
         out.Lines.push_back(std::move(line));
         if (!include)
             continue;
-        if (!problem.empty()) {
-            out.Lines.back().IncludeError = problem;
-            out.Lines.back().IncludeColumn = int(column) + 1;
-        } else {
-            // Include may add lines, so it works on a copy that goes back in place afterwards.
-            const size_t at = out.Lines.size() - 1;
-            ExpandedLine including = out.Lines[at];
-            Include(including, name, column);
-            out.Lines[at] = std::move(including);
-        }
+        if (!problem.empty())
+            out.IncludeFaults[out.Lines.size() - 1] = {int(column) + 1, problem};
+        else
+            Include(out.Lines.size() - 1, name, column);
     }
     open.pop_back();
 }
@@ -190,21 +171,26 @@ ExpandedSource ExpandSource(std::string_view source, const std::string& path, co
     return out;
 }
 
-size_t SourceCommentStart(std::string_view text)
+std::string SourceStatementText(std::string_view raw)
 {
+    std::string text;
     bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
         if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
+            if (c == '\\' && i + 1 < raw.size()) {
+                text += c;
+                text += raw[++i] == '\t' ? ' ' : raw[i];
+                continue;
+            }
+            if (c == '"')
                 inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == ';') {
-            return i;
+            break;
         }
+        text += c == '\t' ? ' ' : c;
     }
-    return text.size();
+    return text;
 }

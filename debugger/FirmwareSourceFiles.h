@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,19 +12,23 @@
 constexpr int MaxIncludeDepth = 8; // files open inside one another below the main source
 constexpr size_t MaxSourceBytes = 16u << 20;
 
+// Kept small: a source may have millions of lines.
 struct ExpandedLine {
-    std::string Raw;     // as read (strings take their bytes from it)
-    std::string Scanned; // the same with tabs as spaces, which is what is scanned; same columns
-    int File = 0;        // index into ExpandedSource::Files; 0 is the main source
-    int Line = 0;        // 1-based, in its own file
-    // An .include line whose file could not be taken in: the message and its 1-based column.
-    std::string IncludeError;
-    int IncludeColumn = 0;
+    std::string Raw; // as read (strings take their bytes from it)
+    int File = 0;    // index into ExpandedSource::Files; 0 is the main source
+    int Line = 0;    // 1-based, in its own file
+};
+
+// An .include line whose file was not taken in.
+struct IncludeFault {
+    int Column = 0; // 1-based
+    std::string Text;
 };
 
 struct ExpandedSource {
     std::vector<std::string> Files; // names as given, an included one joined to its includer's folder
     std::vector<ExpandedLine> Lines;
+    std::map<size_t, IncludeFault> IncludeFaults; // by index into Lines
 };
 
 // Reads a whole file: its text, or nothing with problem set to a one-line message.
@@ -36,5 +41,6 @@ std::optional<std::string> ReadSourceFile(const std::string& path, std::string& 
 // .include "FILE" lines name, FILE relative to the folder of the file that includes it.
 ExpandedSource ExpandSource(std::string_view source, const std::string& path, const SourceFileReader& read);
 
-// Where the comment starts (or the line's length): the first ";" outside a string.
-size_t SourceCommentStart(std::string_view text);
+// What is scanned of a line: the text before its comment (the first ";" outside a string), tabs
+// as spaces so that every byte stays one column.
+std::string SourceStatementText(std::string_view raw);
