@@ -1,6 +1,7 @@
 // The program's entry: the application, the main window (the device) and the debug window.
 #include "debugger/DebugForm.h"
 #include "frontpanel/Main.h"
+#include "host/TerminationSignals.h"
 
 #include <QApplication>
 
@@ -20,6 +21,8 @@ int main(int, char** argv)
     // Shown as the last step of its creation: the pictures load, the processor resets and the
     // timers start before the debug window is created.
     mainForm.show();
+    // Ctrl+C or a logout closes the device as its close key does, so its RAM is saved.
+    CloseOnTerminationSignals([&mainForm] { mainForm.close(); });
 
     // Created hidden; F3 and the run slice show it, which pauses emulation.
     TDebugForm debugForm;

@@ -3,8 +3,10 @@
 
 #include "frontpanel/Main.h"
 #include "frontpanel/PictureFiles.h"
+#include "host/TerminationSignals.h"
 
 #include <QWindow>
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -238,6 +240,18 @@ TEST_F(MainWindow, BothClosePathsTakeTheSameCloseSequence)
         EXPECT_EQ(ReadFile("ram.bin"), QByteArray(4096, 0x3C)) << name;
         EXPECT_EQ(EndProgramCalls, 1) << name;
     }
+}
+
+TEST_F(MainWindow, TerminationSignalTakesTheCloseSequence)
+{
+    WriteDeviceFiles();
+    WriteFile("pv27.ini", "[Settings]\nRamSize=4096\n");
+    auto form = ShowForm();
+    std::memset(Memory + RomEnd, 0x5A, 4096);
+    CloseOnTerminationSignals([&form] { form->close(); });
+    std::raise(SIGTERM);
+    EXPECT_TRUE(WaitUntil([&] { return form->Closed(); }));
+    EXPECT_EQ(ReadFile("ram.bin"), QByteArray(4096, 0x5A));
 }
 
 TEST_F(MainWindow, ClosingWhileTheDebugWindowIsOpenSavesTheRam)
