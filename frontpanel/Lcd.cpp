@@ -1,10 +1,13 @@
 #include "Lcd.h"
 
+#include "FaceLayout.h"
 #include "PictureCopy.h"
 #include "core/Def.h"
 
 #include <cstring>
 #include <iterator>
+
+using namespace FaceLayout;
 
 namespace {
 
@@ -14,45 +17,6 @@ constexpr int CellPitch = 22, DotPitchX = 3, DotPitchY = 4;
 constexpr int DotWidth = 2, DotHeight = 3;
 constexpr int FirstDotRow = 32;
 constexpr QRgb LitDot = 0xFF000000;
-
-struct Indicator {
-    uint8_t Byte, Mask;
-    int X, Y, Width, Height;
-};
-
-// Grouped by byte, in the order the bytes are examined.
-constexpr Indicator Indicators[] = {
-    {0x00, 0x01, 2, 10, 12, 12},   {0x00, 0x02, 3, 0, 15, 11},    {0x08, 0x02, 19, 8, 8, 7},
-    {0x08, 0x04, 19, 15, 8, 7},    {0x08, 0x08, 31, 11, 21, 11},  {0x08, 0x10, 34, 0, 14, 11},
-    {0x10, 0x02, 55, 0, 15, 11},   {0x10, 0x04, 55, 11, 15, 11},  {0x10, 0x08, 72, 0, 15, 12},
-    {0x10, 0x10, 72, 11, 15, 11},  {0x18, 0x08, 90, 0, 22, 11},   {0x18, 0x10, 90, 11, 22, 12},
-    {0x20, 0x08, 114, 0, 9, 10},   {0x20, 0x10, 114, 10, 9, 10},  {0x28, 0x02, 125, 0, 10, 10},
-    {0x28, 0x04, 125, 10, 10, 10}, {0x28, 0x08, 138, 0, 10, 10},  {0x28, 0x10, 138, 10, 10, 10},
-    {0x50, 0x02, 209, 3, 9, 20},   {0x58, 0x10, 241, 0, 15, 11},
-};
-constexpr uint8_t IndicatorBytes[] = {0x00, 0x08, 0x10, 0x18, 0x20, 0x28, 0x50, 0x58};
-
-// Where the firmware keeps each segment of each digit: byte index and bit number.
-struct SegmentBit {
-    uint8_t Byte, Bit;
-};
-struct SegmentDigit {
-    int X;
-    SegmentBit Segments[7]; // a, b, c, d, e, f, g
-};
-constexpr SegmentDigit Digits[LcdDigitCount] = {
-    {153, {{0x38, 1}, {0x38, 0}, {0x30, 4}, {0x30, 3}, {0x30, 2}, {0x30, 0}, {0x30, 1}}},
-    {172, {{0x40, 3}, {0x40, 2}, {0x40, 1}, {0x40, 0}, {0x38, 4}, {0x38, 2}, {0x38, 3}}},
-    {191, {{0x50, 0}, {0x48, 4}, {0x48, 3}, {0x48, 2}, {0x48, 1}, {0x40, 4}, {0x48, 0}}},
-    {219, {{0x58, 3}, {0x58, 2}, {0x58, 1}, {0x58, 0}, {0x50, 4}, {0x50, 2}, {0x50, 3}}},
-};
-
-// x of each slice in GlyphSheet, by the index composed from three segments.
-constexpr int UpperSlices[8] = {105, 75, 45, 15, 90, 60, 30, 0};
-constexpr int MiddleSlices[8] = {165, 135, 150, 120, 75, 15, 60, 0};
-constexpr int LowerSlices[8] = {105, 90, 75, 60, 45, 30, 15, 0};
-constexpr int UpperSliceY = 44, MiddleSliceY = 51, LowerSliceY = 58;
-constexpr int SliceWidth = 15, MiddleLeftWidth = 7;
 
 uint8_t GatherCode(const SegmentDigit& digit)
 {
@@ -123,15 +87,15 @@ void Lcd::RenderLcd()
             continue;
         LastDrawn[n] = value;
         for (const Indicator* i = first; i != indicator; ++i)
-            DrawIndicator(i->X, i->Y, i->Width, i->Height, (value & i->Mask) != 0);
+            DrawIndicator(i->Place.X, i->Place.Y, i->Place.Width, i->Place.Height, (value & i->Mask) != 0);
     }
 
     for (int d = 0; d < LcdDigitCount; ++d) {
-        const uint8_t code = GatherCode(Digits[d]);
+        const uint8_t code = GatherCode(SegmentDigits[d]);
         if (code == SegmentCache[d])
             continue;
         SegmentCache[d] = code;
-        DrawSegmentDigit(Digits[d].X, code);
+        DrawSegmentDigit(SegmentDigits[d].X, code);
     }
 }
 
@@ -153,11 +117,14 @@ void Lcd::DrawSegmentDigit(int x, uint8_t code)
     const QRgb missing = Pictures.LcdBackground;
     // A middle slice holds the left-side segments in its left 7 columns and the right-side ones in
     // the other 8, so the two halves of one digit may come from different slices.
-    CopyRect(buffer, x, 0, sheet, UpperSlices[a + 2 * b + 4 * f], UpperSliceY, SliceWidth, 7, missing);
-    CopyRect(buffer, x, 7, sheet, MiddleSlices[e + 2 * f + 4 * g], MiddleSliceY, MiddleLeftWidth, 7, missing);
-    CopyRect(buffer, x + MiddleLeftWidth, 7, sheet, MiddleSlices[b + 2 * c + 4 * g] + MiddleLeftWidth,
-             MiddleSliceY, SliceWidth - MiddleLeftWidth, 7, missing);
-    CopyRect(buffer, x, 14, sheet, LowerSlices[c + 2 * d + 4 * e], LowerSliceY, SliceWidth, 6, missing);
+    constexpr int middleTop = UpperSliceHeight, lowerTop = UpperSliceHeight + MiddleSliceHeight;
+    CopyRect(buffer, x, 0, sheet, UpperSlices[a + 2 * b + 4 * f], UpperSliceY, SliceWidth, UpperSliceHeight, missing);
+    CopyRect(buffer, x, middleTop, sheet, MiddleSlices[e + 2 * f + 4 * g], MiddleSliceY, MiddleLeftWidth,
+             MiddleSliceHeight, missing);
+    CopyRect(buffer, x + MiddleLeftWidth, middleTop, sheet, MiddleSlices[b + 2 * c + 4 * g] + MiddleLeftWidth,
+             MiddleSliceY, SliceWidth - MiddleLeftWidth, MiddleSliceHeight, missing);
+    CopyRect(buffer, x, lowerTop, sheet, LowerSlices[c + 2 * d + 4 * e], LowerSliceY, SliceWidth, LowerSliceHeight,
+             missing);
     LcdChanged = true;
 }
 

@@ -1,20 +1,11 @@
 #include "Watch.h"
 
+#include "FaceLayout.h"
 #include "PictureCopy.h"
 
-namespace {
+using namespace FaceLayout;
 
-constexpr int BlankGlyph = 10;
-constexpr int LargeX[4] = {2, 19, 42, 59};
-constexpr int LargeWidth = 17, LargeHeight = 25;
-constexpr int SmallX[2] = {51, 64};
-constexpr int SmallY = 30, SmallWidth = 12, SmallHeight = 19, SmallSheetY = 25;
-constexpr int SeparatorX = 35, SeparatorY = 19, SeparatorWidth = 6, SeparatorHeight = 7;
-constexpr int SeparatorDarkX = 127, SeparatorLitX = 133, SeparatorSheetY = 26;
-constexpr int MarkerStripX = 3, MarkerStripY = 42, MarkerStripWidth = 46, MarkerSize = 7;
-constexpr int MarkerSheetX = 133, MarkerSheetY = 35;
-// By the day's number, 1 = Sunday .. 7 = Saturday; Monday stands leftmost.
-constexpr int DayOffsets[8] = {0, 39, 0, 7, 13, 20, 26, 33};
+namespace {
 
 int Tens(int value) { return value / 10; }
 int TensOrBlank(int value) { return value / 10 == 0 ? BlankGlyph : value / 10; }
@@ -65,15 +56,16 @@ bool Watch::UpdateWatch(int32_t watchMode, const ClockReading& now)
     for (int n = 0; n < 4; ++n) {
         if (LargeDigits[n] == large[n])
             continue;
-        CopyRect(buffer, LargeX[n], 0, sheet, LargeWidth * large[n], 0, LargeWidth, LargeHeight, background);
+        CopyRect(buffer, LargeDigitX[n], 0, sheet, LargeGlyphWidth * large[n], LargeGlyphY, LargeGlyphWidth,
+                 LargeGlyphHeight, background);
         LargeDigits[n] = large[n];
         changed = true;
     }
     for (int n = 0; n < 2; ++n) {
         if (SmallDigits[n] == small[n])
             continue;
-        CopyRect(buffer, SmallX[n], SmallY, sheet, SmallWidth * small[n], SmallSheetY, SmallWidth, SmallHeight,
-                 background);
+        CopyRect(buffer, SmallDigitX[n], SmallDigitY, sheet, SmallGlyphWidth * small[n], SmallGlyphY, SmallGlyphWidth,
+                 SmallGlyphHeight, background);
         SmallDigits[n] = small[n];
         changed = true;
     }
@@ -85,7 +77,8 @@ bool Watch::UpdateWatch(int32_t watchMode, const ClockReading& now)
     }
     // A reading without a valid weekday leaves the marker as it stands.
     if (DayOfWeek != now.DayOfWeek && now.DayOfWeek >= 1 && now.DayOfWeek <= 7) {
-        const int offset = DayOffsets[now.DayOfWeek];
+        // The day is numbered from Sunday, the strip starts with Monday.
+        const int offset = DayOffsets[(now.DayOfWeek + 5) % 7];
         FillRect(buffer, MarkerStripX, MarkerStripY, MarkerStripWidth, MarkerSize, background);
         CopyRect(buffer, MarkerStripX + offset, MarkerStripY, sheet, MarkerSheetX + offset, MarkerSheetY, MarkerSize,
                  MarkerSize, background);

@@ -1,12 +1,12 @@
 // The pictures the build draws (face.bmp and digits.bmp): every place the front panel relies on is
-// where it looks, the seven-segment slices put together every segment code, and the renderer, the
-// watch and the key areas agree with the layout the pictures were drawn to.
+// where it looks, the seven-segment slices put together every segment code, and the renderer and the
+// watch draw from the pictures exactly what was drawn there for them.
 #include "core/Def.h"
 #include "frontpanel/KeyAreas.h"
 #include "frontpanel/Keys.h"
 #include "frontpanel/Lcd.h"
 #include "frontpanel/Watch.h"
-#include "tools/make-pictures/FaceLayout.h"
+#include "tools/make-pictures/Artwork.h"
 #include "tools/make-pictures/KeyLegends.h"
 
 #include <QColor>
@@ -22,7 +22,7 @@
 namespace {
 
 using namespace FaceLayout;
-namespace L = FaceLayout; // names that the front panel's headers use as well
+using namespace Artwork;
 
 constexpr int DigitPixels = SegmentDigitWidth * SegmentDigitHeight;
 using DigitMask = std::bitset<DigitPixels>;
@@ -77,10 +77,10 @@ protected:
         FacePictures p;
         p.FaceBuffer = Face;
         p.GlyphSheet = Digits;
-        p.IndicatorStrip = Face.copy(L::LcdX, L::LcdY, L::LcdWidth, StripHeight);
-        p.WatchBuffer = Face.copy(L::WatchX, L::WatchY, L::WatchWidth, L::WatchHeight);
-        p.LcdBuffer = QImage(L::LcdWidth, L::LcdHeight, QImage::Format_RGB32);
-        p.LcdBackground = Face.pixel(BackgroundProbeX, BackgroundProbeY);
+        p.IndicatorStrip = Face.copy(LcdX, LcdY, LcdWidth, IndicatorStripHeight);
+        p.WatchBuffer = Face.copy(WatchX, WatchY, WatchWidth, WatchHeight);
+        p.LcdBuffer = QImage(LcdWidth, LcdHeight, QImage::Format_RGB32);
+        p.LcdBackground = Face.pixel(LcdBackgroundX, LcdBackgroundY);
         return p;
     }
 
@@ -116,19 +116,19 @@ protected:
 
 TEST_F(PicturesTest, HaveTheirSizesAndOneLcdBackground)
 {
-    EXPECT_EQ(Face.size(), QSize(L::FaceWidth, L::FaceHeight));
-    EXPECT_EQ(Digits.size(), QSize(SheetWidth, SheetHeight));
-    EXPECT_TRUE(IsBackground(Face.pixel(BackgroundProbeX, BackgroundProbeY)));
+    EXPECT_EQ(Face.size(), QSize(FaceWidth, FaceHeight));
+    EXPECT_EQ(Digits.size(), QSize(GlyphSheetWidth, GlyphSheetHeight));
+    EXPECT_TRUE(IsBackground(Face.pixel(LcdBackgroundX, LcdBackgroundY)));
     // The sheet lies on the same background: its corner below the lower slices holds nothing.
-    EXPECT_TRUE(IsBackground(Digits.pixel(SheetWidth - 1, SheetHeight - 1)));
-    EXPECT_TRUE(IsBlank(Face, L::LcdX, L::LcdY + StripHeight, L::LcdWidth, L::LcdHeight - StripHeight));
+    EXPECT_TRUE(IsBackground(Digits.pixel(GlyphSheetWidth - 1, GlyphSheetHeight - 1)));
+    EXPECT_TRUE(IsBlank(Face, LcdX, LcdY + IndicatorStripHeight, LcdWidth, LcdHeight - IndicatorStripHeight));
 }
 
 TEST_F(PicturesTest, UpperStripShowsEveryIndicatorAndNothingElse)
 {
-    for (int y = 0; y < StripHeight; ++y)
-        for (int x = 0; x < L::LcdWidth; ++x) {
-            if (IsBackground(Face.pixel(L::LcdX + x, L::LcdY + y)))
+    for (int y = 0; y < IndicatorStripHeight; ++y)
+        for (int x = 0; x < LcdWidth; ++x) {
+            if (IsBackground(Face.pixel(LcdX + x, LcdY + y)))
                 continue;
             int owners = 0;
             for (const Indicator& n : Indicators)
@@ -137,7 +137,7 @@ TEST_F(PicturesTest, UpperStripShowsEveryIndicatorAndNothingElse)
             EXPECT_EQ(owners, 1) << "lit pixel (" << x << ", " << y << ") of the strip";
         }
     for (const Indicator& n : Indicators)
-        EXPECT_FALSE(IsBlank(Face, L::LcdX + n.Place.X, L::LcdY + n.Place.Y, n.Place.Width, n.Place.Height))
+        EXPECT_FALSE(IsBlank(Face, LcdX + n.Place.X, LcdY + n.Place.Y, n.Place.Width, n.Place.Height))
             << "indicator of byte " << int(n.Byte) << " mask " << int(n.Mask);
 }
 
@@ -194,7 +194,7 @@ TEST_F(PicturesTest, RendererComposesTheSameDigits)
     FacePictures p = LoadedPictures();
     Lcd lcd(p);
     lcd.ResetForShow();
-    const int x0 = SegmentDigitX[0];
+    const int x0 = SegmentDigits[0].X;
     for (int code = 0; code < 128; ++code) {
         lcd.DrawSegmentDigit(x0, uint8_t(code));
         const DigitMask expected = Compose(code);
@@ -215,8 +215,8 @@ TEST_F(PicturesTest, RendererLightsEachIndicatorAtItsRectangle)
         lcd.ResetForShow();
         DisplayRam[n.Byte] = n.Mask;
         lcd.RenderLcd();
-        for (int y = 0; y < StripHeight; ++y)
-            for (int x = 0; x < L::LcdWidth; ++x) {
+        for (int y = 0; y < IndicatorStripHeight; ++y)
+            for (int x = 0; x < LcdWidth; ++x) {
                 const QRgb expected = Inside(n.Place, x, y) ? p.IndicatorStrip.pixel(x, y) : LcdBackground;
                 ASSERT_EQ(p.LcdBuffer.pixel(x, y) | 0xFF000000, expected | 0xFF000000)
                     << "byte " << int(n.Byte) << " mask " << int(n.Mask) << " at (" << x << ", " << y << ")";
@@ -255,7 +255,7 @@ TEST_F(PicturesTest, WatchGlyphsAreWhereTheWatchTakesThem)
 
 TEST_F(PicturesTest, FaceShowsTheWatchUndrivenWithItsSeparatorLit)
 {
-    const QImage watch = Face.copy(L::WatchX, L::WatchY, L::WatchWidth, L::WatchHeight);
+    const QImage watch = Face.copy(WatchX, WatchY, WatchWidth, WatchHeight);
     for (int x : LargeDigitX)
         for (int y = 0; y < LargeGlyphHeight; ++y)
             for (int column = x; column < x + LargeGlyphWidth; ++column) {
@@ -276,7 +276,7 @@ TEST_F(PicturesTest, WatchDrawsTheGlyphsOfTheLayout)
     // Wednesday 12:34:56, in the dark half of the second.
     ASSERT_TRUE(watch.UpdateWatch(0, {2007, 3, 7, 12, 34, 56, 100, 4}));
 
-    QImage expected = Face.copy(L::WatchX, L::WatchY, L::WatchWidth, L::WatchHeight);
+    QImage expected = Face.copy(WatchX, WatchY, WatchWidth, WatchHeight);
     const auto paste = [&](int x, int y, int sheetX, int sheetY, int width, int height) {
         for (int row = 0; row < height; ++row)
             for (int column = 0; column < width; ++column)
@@ -293,28 +293,10 @@ TEST_F(PicturesTest, WatchDrawsTheGlyphsOfTheLayout)
     EXPECT_EQ(p.WatchBuffer.convertToFormat(QImage::Format_RGB32), expected);
 }
 
-TEST_F(PicturesTest, KeysLieWhereTheInputLooksForThem)
-{
-    for (int g = 0; g < 6; ++g) {
-        const KeyGroup& mine = KeyGroups[g];
-        const KeyAreaGroup& theirs = KeyAreas[g];
-        EXPECT_EQ((std::array<int, 8>{mine.X0, mine.Y0, mine.KeyWidth, mine.KeyHeight, mine.PitchX, mine.PitchY,
-                              mine.Columns, mine.Count}),
-                  (std::array<int, 8>{int(theirs.X0), int(theirs.Y0), int(theirs.KeyWidth), int(theirs.KeyHeight),
-                              int(theirs.PitchX), int(theirs.PitchY), int(theirs.Columns), int(theirs.Count)}))
-            << "group " << g + 1;
-    }
-    for (int key = 1; key <= L::FaceKeyCount; ++key) {
-        const Rect r = KeyRect(key);
-        EXPECT_EQ(FindKeyAt(r.X, r.Y), key);
-        EXPECT_EQ(FindKeyAt(r.X + r.Width - 1, r.Y + r.Height - 1), key);
-    }
-}
-
 TEST_F(PicturesTest, EveryKeyCarriesALegibleLegend)
 {
-    for (int key = 1; key <= L::FaceKeyCount; ++key) {
-        const Rect r = KeyRect(key);
+    for (int key = 1; key <= FaceKeyCount; ++key) {
+        const KeyRectangle r = KeyRectangleOf(key);
         int darkest = 255, lightest = 0;
         for (int y = r.Y + 3; y < r.Y + r.Height - 3; ++y)
             for (int x = r.X + 3; x < r.X + r.Width - 3; ++x) {

@@ -1,8 +1,9 @@
-#include "FaceLayout.h"
+#include "Artwork.h"
 #include "PixelArt.h"
 #include "Pictures.h"
 
 using namespace FaceLayout;
+using namespace Artwork;
 using namespace std::string_view_literals;
 
 namespace {
@@ -56,7 +57,7 @@ void DrawSlicePart(QImage& sheet, int x0, int y0, int index, const Segment (&seg
 
 QImage MakeDigitSheet()
 {
-    QImage sheet(SheetWidth, SheetHeight, QImage::Format_RGB32);
+    QImage sheet(GlyphSheetWidth, GlyphSheetHeight, QImage::Format_RGB32);
     sheet.fill(LcdBackground);
 
     // Glyph 10 of both rows is blank, and the dark separator is blank too: it lies inside the

@@ -1,6 +1,6 @@
 // The body of the device: its shell, the name, the recessed fields the keys sit in, and the
 // windows and keys drawn onto it.
-#include "FaceLayout.h"
+#include "Artwork.h"
 #include "Pictures.h"
 
 #include <QLinearGradient>
@@ -8,6 +8,7 @@
 #include <algorithm>
 
 using namespace FaceLayout;
+using namespace Artwork;
 
 namespace {
 
@@ -19,7 +20,7 @@ QRectF GroupBounds(int first, int last)
 {
     QRectF bounds;
     for (int g = first; g <= last; ++g) {
-        const KeyGroup& k = KeyGroups[g];
+        const KeyAreaGroup& k = KeyAreas[g];
         const int columns = std::min(k.Columns, k.Count);
         const int rows = (k.Count + k.Columns - 1) / k.Columns;
         const QRectF r(k.X0, k.Y0, (columns - 1) * k.PitchX + k.KeyWidth, (rows - 1) * k.PitchY + k.KeyHeight);

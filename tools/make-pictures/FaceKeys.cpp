@@ -1,6 +1,6 @@
 // The keys of the face: a cap at each key rectangle with its legend and, on the letter keys, the
 // second character in the colour of the SHIFT keys.
-#include "FaceLayout.h"
+#include "Artwork.h"
 #include "KeyLegends.h"
 #include "Pictures.h"
 
@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 using namespace FaceLayout;
+using namespace Artwork;
 using KeyLegends::Cap;
 
 namespace {
@@ -123,7 +124,9 @@ void DrawKeys(QPainter& painter)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (int key = 1; key <= FaceKeyCount; ++key)
-        DrawCap(painter, KeyRect(key), KeyLegends::Legends[key - 1]);
+    for (int key = 1; key <= FaceKeyCount; ++key) {
+        const KeyRectangle r = KeyRectangleOf(key);
+        DrawCap(painter, {r.X, r.Y, r.Width, r.Height}, KeyLegends::Legends[key - 1]);
+    }
     painter.restore();
 }

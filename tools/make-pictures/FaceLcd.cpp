@@ -1,12 +1,13 @@
 // The two windows of glass in the face: the LCD with every indicator lit, and the watch as it looks
 // while nothing drives it.
-#include "FaceLayout.h"
+#include "Artwork.h"
 #include "PixelArt.h"
 #include "Pictures.h"
 
 #include <QLinearGradient>
 
 using namespace FaceLayout;
+using namespace Artwork;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // carries it for readers (make-pictures --key-table prints it).
 #pragma once
 
-#include "FaceLayout.h"
+#include "Artwork.h"
 
 #include <cstdio>
 #include <string>

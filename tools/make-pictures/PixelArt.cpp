@@ -198,7 +198,7 @@ bool ShapePixel(const SegmentShape& shape, int x, int y)
 // Segments a..g of the LCD's 15 x 20 digit. Each stays inside the slices that carry it: a, b and f
 // in the upper seven rows, e, f and g in the left and b, c and g in the right part of the middle
 // seven rows, c, d and e in the lower six.
-const SegmentShape LcdSegments[FaceLayout::SegmentCount] = {
+const SegmentShape LcdSegments[Artwork::SegmentCount] = {
     {true, 0, 3, 11, {0, 1}, 2},   // a
     {false, 12, 2, 8, {1, 0}, 2},  // b
     {false, 12, 11, 17, {1, 0}, 2}, // c
@@ -209,7 +209,7 @@ const SegmentShape LcdSegments[FaceLayout::SegmentCount] = {
 };
 
 // The watch's large digit, 17 x 25, three pixels thick with pointed ends.
-const SegmentShape LargeSegments[FaceLayout::SegmentCount] = {
+const SegmentShape LargeSegments[Artwork::SegmentCount] = {
     {true, 1, 4, 12, {1, 0, 1}, 3},   // a
     {false, 12, 4, 10, {1, 0, 1}, 3}, // b
     {false, 12, 14, 20, {1, 0, 1}, 3}, // c
@@ -220,7 +220,7 @@ const SegmentShape LargeSegments[FaceLayout::SegmentCount] = {
 };
 
 // The watch's small digit, 12 x 19, two pixels thick.
-const SegmentShape SmallSegments[FaceLayout::SegmentCount] = {
+const SegmentShape SmallSegments[Artwork::SegmentCount] = {
     {true, 1, 3, 8, {0, 1}, 2},   // a
     {false, 9, 3, 8, {1, 0}, 2},  // b
     {false, 9, 11, 16, {1, 0}, 2}, // c
@@ -337,9 +337,9 @@ const Pattern Colon = {3, "###"
 
 const uint8_t DigitSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
 
-bool LcdSegmentPixel(FaceLayout::Segment s, int x, int y) { return ShapePixel(LcdSegments[s], x, y); }
+bool LcdSegmentPixel(Artwork::Segment s, int x, int y) { return ShapePixel(LcdSegments[s], x, y); }
 
-bool WatchSegmentPixel(bool large, FaceLayout::Segment s, int x, int y)
+bool WatchSegmentPixel(bool large, Artwork::Segment s, int x, int y)
 {
     return ShapePixel(large ? LargeSegments[s] : SmallSegments[s], x, y);
 }

@@ -3,7 +3,7 @@
 // as a real display shows it, never smoothed.
 #pragma once
 
-#include "FaceLayout.h"
+#include "Artwork.h"
 
 #include <QImage>
 #include <string_view>
@@ -32,12 +32,12 @@ void DrawNarrowText(QImage& image, int x, int y, std::string_view text, QRgb ink
 extern const Pattern Hourglass, ShiftArrow, UpTriangle, DownTriangle, LeftTriangle, RightTriangle, Sigma,
     Battery, Colon;
 
-// The segment code of each decimal digit (bit n = segment n of FaceLayout::Segment).
+// The segment code of each decimal digit (bit n = segment n of Artwork::Segment).
 extern const uint8_t DigitSegments[10];
 
 // Whether pixel (x, y) of a 15 x 20 LCD digit belongs to segment s.
-bool LcdSegmentPixel(FaceLayout::Segment s, int x, int y);
+bool LcdSegmentPixel(Artwork::Segment s, int x, int y);
 // Whether pixel (x, y) of a watch digit (large 17 x 25 or small 12 x 19) belongs to segment s.
-bool WatchSegmentPixel(bool large, FaceLayout::Segment s, int x, int y);
+bool WatchSegmentPixel(bool large, Artwork::Segment s, int x, int y);
 
 } // namespace PixelArt
