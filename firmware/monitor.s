@@ -20,17 +20,9 @@ halt_entry:
         mov #9,r0
         mov #1,r1
         jsr pc,set_indicator    ; HALT
-        mov #halt_text,r1
-        mov #msg_buf,r2
-        mov #0C,r3
-        jsr pc,copy_bytes
         rcpc                    ; R0 = interrupted PC
-        mov #msg_buf,r1
-        add #8,r1
-        jsr pc,put_hex4
-        mov #msg_buf,r1
-        jsr pc,draw_text
-        movb #0C,@#0E0          ; no cursor
+        mov #halt_text,r1
+        jsr pc,show_with_hex
         jsr pc,wait_key
         mov (sp)+,r0
         movb r0,shift_byte
@@ -45,6 +37,22 @@ halt_entry:
         mov (sp)+,r1
         mov (sp)+,r0
         go
+
+; R1 = a 12-character text with room for four digits from its ninth character, R0 = a value:
+; shows the text with the value there in hexadecimal, and no cursor.
+show_with_hex:
+        mov r0,-(sp)
+        mov #msg_buf,r2
+        mov #0C,r3
+        jsr pc,copy_bytes
+        mov (sp)+,r0
+        mov #msg_buf,r1
+        add #8,r1
+        jsr pc,put_hex4
+        mov #msg_buf,r1
+        jsr pc,draw_text
+        movb #0C,@#0E0          ; no cursor
+        rts pc
 
 ; A press and a release.
 wait_key:
@@ -98,19 +106,9 @@ trap_v30:
 trap_v34:
         mov #trap_text_34,r1
 trap_show:
-        mov (sp),r4             ; the PC the trap pushed
+        mov (sp),r0             ; the PC the trap pushed
         mov #2800,sp            ; the old stack may be anywhere
-        mov r4,-(sp)
-        mov #msg_buf,r2
-        mov #0C,r3
-        jsr pc,copy_bytes
-        mov (sp)+,r0
-        mov #msg_buf,r1
-        add #8,r1
-        jsr pc,put_hex4
-        mov #msg_buf,r1
-        jsr pc,draw_text
-        movb #0C,@#0E0          ; no cursor
+        jsr pc,show_with_hex
         mov #0B,r0
         mov #1,r1
         jsr pc,set_indicator    ; E
