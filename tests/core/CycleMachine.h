@@ -14,26 +14,15 @@
 
 #include "core/Cpu.h"
 #include "core/Def.h"
+#include "MemoryWords.h"
 
 namespace cycle {
 
 using Words = std::vector<std::pair<uint16_t, uint16_t>>; // [address, word]
 
-inline void PutWord(uint16_t address, uint16_t word)
-{
-    Memory[address] = uint8_t(word);
-    Memory[address + 1] = uint8_t(word >> 8);
-}
-
-inline uint16_t WordAt(uint32_t address) { return uint16_t(Memory[address] | (Memory[address + 1] << 8)); }
-
-inline void PutWords(uint16_t address, std::initializer_list<uint16_t> words)
-{
-    for (uint16_t w : words) {
-        PutWord(address, w);
-        address = uint16_t(address + 2);
-    }
-}
+using ::PutWord;
+using ::PutWords;
+using ::WordAt;
 
 // A machine as at program start, with the largest RAM and the clock running slow.
 inline void FreshMachine()

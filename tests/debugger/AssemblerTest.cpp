@@ -76,15 +76,15 @@ TEST_F(AssemblerTest, StoreWordPatchesRomAndRamButNoRegisterAndNothingBeyondRam)
         StoreWord(0xBEEF);
         EXPECT_EQ(EffectiveAddress, uint16_t(a + 2));
     }
-    EXPECT_EQ(MemoryWord(0x1000), 0xBEEF);
-    EXPECT_EQ(MemoryWord(0x0000), 0xBEEF);
-    EXPECT_EQ(MemoryWord(0x27FE), 0xBEEF);
-    EXPECT_EQ(MemoryWord(0x0100), 0x1111);
-    EXPECT_EQ(MemoryWord(0x0102), 0x2222);
-    EXPECT_EQ(MemoryWord(0x0104), 0x3333);
-    EXPECT_EQ(MemoryWord(0x0106), 0x4444);
-    EXPECT_EQ(MemoryWord(0x2800), 0);
-    EXPECT_EQ(MemoryWord(0xDFFE), 0);
+    EXPECT_EQ(WordAt(0x1000), 0xBEEF);
+    EXPECT_EQ(WordAt(0x0000), 0xBEEF);
+    EXPECT_EQ(WordAt(0x27FE), 0xBEEF);
+    EXPECT_EQ(WordAt(0x0100), 0x1111);
+    EXPECT_EQ(WordAt(0x0102), 0x2222);
+    EXPECT_EQ(WordAt(0x0104), 0x3333);
+    EXPECT_EQ(WordAt(0x0106), 0x4444);
+    EXPECT_EQ(WordAt(0x2800), 0);
+    EXPECT_EQ(WordAt(0xDFFE), 0);
     EXPECT_EQ(ControlRegister.Word(), 0x0500);
     EXPECT_EQ(ZeroCell.Word(), 0);
     EXPECT_EQ(KeyboardPort.Word(), 0);
@@ -101,8 +101,8 @@ TEST_F(AssemblerTest, AnInstructionOnTheLastRamWordLosesOnlyItsExtraWord)
     EffectiveAddress = 0x27FE;
     for (int i = 0; i < AsmWordCount; ++i)
         StoreWord(AsmWords[i]);
-    EXPECT_EQ(MemoryWord(0x27FE), 0x15C0);
-    EXPECT_EQ(MemoryWord(0x2800), 0);
+    EXPECT_EQ(WordAt(0x27FE), 0x15C0);
+    EXPECT_EQ(WordAt(0x2800), 0);
 }
 
 // A reader that knows a few names, reads hexadecimal digits, and "name+n" / "-n" expressions.

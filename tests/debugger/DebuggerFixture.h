@@ -2,6 +2,7 @@
 // radix 16 behind, since the radix and the machine are shared by all tests of this executable.
 #pragma once
 
+#include "MemoryWords.h"
 #include "core/Def.h"
 #include "debugger/Numbers.h"
 
@@ -17,14 +18,4 @@ protected:
         SetRadix(16);
     }
     void TearDown() override { SetRadix(16); }
-
-    static void PutWords(uint16_t address, std::initializer_list<uint16_t> words)
-    {
-        for (uint16_t w : words) {
-            Memory[address] = uint8_t(w);
-            Memory[address + 1] = uint8_t(w >> 8);
-            address = uint16_t(address + 2);
-        }
-    }
-    static uint16_t MemoryWord(uint16_t address) { return uint16_t(Memory[address] | Memory[address + 1] << 8); }
 };

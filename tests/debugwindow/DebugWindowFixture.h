@@ -3,6 +3,7 @@
 // F3 shows it. What a pane shows is read back from its paint handler as lines of text.
 #pragma once
 
+#include "MemoryWords.h"
 #include "core/Def.h"
 #include "debugger/DebugEdits.h"
 #include "debugger/DebugForm.h"
@@ -16,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -138,16 +138,6 @@ protected:
         Press(Qt::Key_Return);
         Settle();
     }
-
-    static void PutWords(uint16_t address, std::initializer_list<uint16_t> words)
-    {
-        for (uint16_t w : words) {
-            Memory[address] = uint8_t(w);
-            Memory[address + 1] = uint8_t(w >> 8);
-            address = uint16_t(address + 2);
-        }
-    }
-    static uint16_t MemoryWord(uint16_t address) { return uint16_t(Memory[address] | Memory[address + 1] << 8); }
 
     QTemporaryDir Folder;
     std::unique_ptr<TDebugForm> Form;

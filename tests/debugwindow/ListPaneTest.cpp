@@ -58,9 +58,9 @@ TEST_F(DebugWindow, AnInstructionTypedOverALineIsAssembledThere)
 
     Enter("mov #1234,r0");
     EXPECT_EQ(form.EditMode, TDebugForm::EditNone);
-    EXPECT_EQ(MemoryWord(0x2102), MovImmediateR0);
-    EXPECT_EQ(MemoryWord(0x2104), 0x1234);
-    EXPECT_EQ(MemoryWord(0x2100), 0x0A00);
+    EXPECT_EQ(WordAt(0x2102), MovImmediateR0);
+    EXPECT_EQ(WordAt(0x2104), 0x1234);
+    EXPECT_EQ(WordAt(0x2100), 0x0A00);
     const QStringList lines = Lines(form.ListPaintBox);
     EXPECT_EQ(lines.value(0), "2100: clr   r0");
     EXPECT_EQ(lines.value(1), "2102: mov   #1234,r0");
@@ -82,8 +82,8 @@ TEST_F(DebugWindow, ALineThatDoesNotAssembleLeavesTheEditOpenWithTheCaretAtTheEr
         EXPECT_EQ(form.EditMode, TDebugForm::EditListInstruction);
         EXPECT_EQ(form.ListEdit->text(), c.Line);
         EXPECT_EQ(form.ListEdit->cursorPosition(), c.Caret);
-        EXPECT_EQ(MemoryWord(0x2000), 0);
-        EXPECT_EQ(MemoryWord(0x2002), 0);
+        EXPECT_EQ(WordAt(0x2000), 0);
+        EXPECT_EQ(WordAt(0x2002), 0);
     }
     // Corrected in place, the line then goes in.
     Press(Qt::Key_End);
@@ -92,7 +92,7 @@ TEST_F(DebugWindow, ALineThatDoesNotAssembleLeavesTheEditOpenWithTheCaretAtTheEr
     Press(Qt::Key_Backspace);
     Enter("");
     EXPECT_EQ(form.EditMode, TDebugForm::EditNone);
-    EXPECT_EQ(MemoryWord(0x2000), 0x1001);
+    EXPECT_EQ(WordAt(0x2000), 0x1001);
 }
 
 TEST_F(DebugWindow, EscapeAndAnEmptyLineLeaveMemoryAlone)
@@ -108,7 +108,7 @@ TEST_F(DebugWindow, EscapeAndAnEmptyLineLeaveMemoryAlone)
     ClickCell(form.ListPaintBox, 8, 0);
     Enter("");
     EXPECT_EQ(form.EditMode, TDebugForm::EditNone);
-    EXPECT_EQ(MemoryWord(0x2000), 0x0A00);
+    EXPECT_EQ(WordAt(0x2000), 0x0A00);
 }
 
 TEST_F(DebugWindow, PressesOnTheColonsOrBelowTheLastLineOpenNothing)
@@ -197,8 +197,8 @@ TEST_F(DebugWindow, WithRadix8TheFieldsAreSixDigitsWide)
     EXPECT_EQ(form.ListStart, 0x2100); // 020400
     ClickCell(form.ListPaintBox, 8, 0);
     Enter("mov #177777,r0");
-    EXPECT_EQ(MemoryWord(0x2100), MovImmediateR0);
-    EXPECT_EQ(MemoryWord(0x2102), 0xFFFF);
+    EXPECT_EQ(WordAt(0x2100), MovImmediateR0);
+    EXPECT_EQ(WordAt(0x2102), 0xFFFF);
 }
 
 } // namespace
