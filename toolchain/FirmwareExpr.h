@@ -2,7 +2,7 @@
 // assembler reads them in instruction operands.
 #pragma once
 
-#include "Pdp11dis.h"
+#include "debugger/Pdp11dis.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // breakpoint, which hide the window and leave the stopping to the run slice.
 #include "DebugEdits.h"
 #include "DebugForm.h"
-#include "Numbers.h"
+#include "debugger/Numbers.h"
 #include "core/Cpu.h"
 
 void TDebugForm::StepGroupBoxClick() { ActivateGroup(StepGroupBox, StepGroupBox); }

@@ -2,7 +2,7 @@
 // and writes Memory directly, only at RAM addresses.
 #include "DebugEdits.h"
 #include "DebugForm.h"
-#include "Numbers.h"
+#include "debugger/Numbers.h"
 #include "core/Bus.h"
 #include "host/CodePage1251.h"
 

@@ -1,7 +1,7 @@
 #include "Pdp11list.h"
 
-#include "Numbers.h"
-#include "Pdp11dis.h"
+#include "debugger/Numbers.h"
+#include "debugger/Pdp11dis.h"
 #include "core/Bus.h"
 
 #include <algorithm>

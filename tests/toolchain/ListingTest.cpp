@@ -1,7 +1,7 @@
 #include "DebuggerFixture.h"
 
 #include "core/Bus.h"
-#include "debugger/Pdp11list.h"
+#include "toolchain/Pdp11list.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,8 +1,8 @@
 // The disassembly pane: one instruction a line from ListStart, within the ROM or the RAM region.
 #include "DebugEdits.h"
 #include "DebugForm.h"
-#include "Numbers.h"
-#include "Pdp11dis.h"
+#include "debugger/Numbers.h"
+#include "debugger/Pdp11dis.h"
 #include "core/Bus.h"
 
 #include <QPainter>

@@ -2,7 +2,7 @@
 // found relative to the file that includes them, and every message names the file it concerns.
 #include "DebuggerFixture.h"
 
-#include "debugger/FirmwareAsm.h"
+#include "toolchain/FirmwareAsm.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #include "FirmwareExpr.h"
 
 #include "FirmwareAsm.h"
-#include "Numbers.h"
+#include "debugger/Numbers.h"
 
 namespace {
 

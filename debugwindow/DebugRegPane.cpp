@@ -1,7 +1,7 @@
 // The register pane: R0..PC and PSW, one a line, with the flag letters on the last line.
 #include "DebugEdits.h"
 #include "DebugForm.h"
-#include "Numbers.h"
+#include "debugger/Numbers.h"
 #include "core/Def.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "DebugEdits.h"
 
-#include "Numbers.h"
+#include "debugger/Numbers.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>

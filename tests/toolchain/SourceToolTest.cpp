@@ -2,8 +2,8 @@
 // identical image, for random words, hand-made corner cases and the demo firmware.
 #include "DebuggerFixture.h"
 
-#include "debugger/FirmwareAsm.h"
-#include "debugger/Pdp11list.h"
+#include "toolchain/FirmwareAsm.h"
+#include "toolchain/Pdp11list.h"
 
 #include <algorithm>
 #include <cstdlib>

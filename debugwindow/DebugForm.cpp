@@ -1,7 +1,7 @@
 #include "DebugForm.h"
 
 #include "DebugEdits.h"
-#include "Numbers.h"
+#include "debugger/Numbers.h"
 #include "core/Bus.h"
 #include "host/IniFile.h"
 

@@ -7,7 +7,7 @@
 
 #include "FirmwareExpr.h"
 #include "FirmwareListing.h"
-#include "Numbers.h"
+#include "debugger/Numbers.h"
 #include "core/Def.h"
 
 #include <set>

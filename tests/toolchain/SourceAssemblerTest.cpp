@@ -3,7 +3,7 @@
 #include "AssemblerCases.h"
 #include "DebuggerFixture.h"
 
-#include "debugger/FirmwareAsm.h"
+#include "toolchain/FirmwareAsm.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // pv27-dis --source: an image written as a pv27-as source that assembles back to the same bytes.
 #include "FirmwareAsm.h"
-#include "Numbers.h"
-#include "Pdp11dis.h"
+#include "debugger/Numbers.h"
+#include "debugger/Pdp11dis.h"
 #include "Pdp11list.h"
 #include "core/Bus.h"
 
