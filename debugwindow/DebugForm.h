@@ -5,6 +5,7 @@
 
 #include "DebugControls.h"
 #include "DebugLayout.h"
+#include "frontpanel/Settings.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,7 +17,7 @@
 class TDebugForm : public QWidget {
 public:
     // Runs DebugCreate with the settings file settingsFile. The window stays hidden.
-    explicit TDebugForm(const QString& settingsFile = QStringLiteral("pv27.ini"));
+    explicit TDebugForm(const QString& settingsFile = SettingsFilePath());
 
     // What key F3 of the main window and the run slice call: shows the window (which pauses
     // emulation and lists from PC) and brings it to the front.
