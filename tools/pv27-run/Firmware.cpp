@@ -14,7 +14,7 @@
 #include "Arguments.h"
 #include "DeviceText.h"
 #include "core/Cpu.h"
-#include "frontpanel/Keys.h"
+#include "keypad/Keys.h"
 #include "frontpanel/Lcd.h"
 #include "frontpanel/PictureFiles.h"
 #include "frontpanel/Startup.h"
