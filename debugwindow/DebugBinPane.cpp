@@ -56,8 +56,14 @@ void TBinPane::BinPaintBoxPaint(QPainter& painter)
         DrawCellText(painter, grid, AsciiColumn(), i, characters);
         a = uint16_t(a + BytesPerLine);
     }
-    SetScrollParams(Controls.ScrollBar, (BinStart - RomEnd) / BytesPerLine, 0, RamSize / BytesPerLine - grid.Rows);
-    Controls.ScrollBar->setPageStep(std::max(1, grid.Rows));
+    UpdateScrollBar();
+}
+
+void TBinPane::UpdateScrollBar()
+{
+    const int rows = CharGrid(Controls.PaintBox).Rows;
+    SetScrollParams(Controls.ScrollBar, (BinStart - RomEnd) / BytesPerLine, 0, RamSize / BytesPerLine - rows);
+    Controls.ScrollBar->setPageStep(std::max(1, rows));
 }
 
 void TBinPane::BinPaintBoxMouseDown(int x, int y)
@@ -102,6 +108,7 @@ void TBinPane::BinEditKeyDown(int key)
     const std::string text = Controls.Edit->text().toLatin1().toStdString();
     if (p >= 0 && editing.EditMode == EditNone) {
         BinStart = uint16_t(BytesPerLine * p + RomEnd);
+        UpdateScrollBar();
         Controls.PaintBox->update();
     } else if (IsEnterKey(key) && editing.EditMode == EditBinAddress) {
         // The whole page must lie in RAM; otherwise the view stays.

@@ -26,6 +26,9 @@ public:
     void BinEditChange();
     void BinRadioButtonClick(const QRadioButton* button);
 
+    // Sets the scroll bar from BinStart as a painting would.
+    void UpdateScrollBar();
+
 private:
     TPaneEditing& editing;
 };

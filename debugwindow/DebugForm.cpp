@@ -151,10 +151,11 @@ void TDebugForm::ConnectHandlers()
     TraceGroupBox->OnClick = [this] { Run.TraceGroupBoxClick(); };
     BpGroupBox->OnClick = [this] { Run.BpGroupBoxClick(); };
 
-    // Only the user's moves of a bar scroll a pane; the painters set the bars without that.
-    connect(ListScrollBar, &QScrollBar::actionTriggered, this, [this] { List.ListBoxScroll(ListScrollBar->sliderPosition()); });
-    connect(RegScrollBar, &QScrollBar::actionTriggered, this, [this] { Reg.RegBoxScroll(RegScrollBar->sliderPosition()); });
-    connect(BinScrollBar, &QScrollBar::actionTriggered, this, [this] { Bin.BinBoxScroll(BinScrollBar->sliderPosition()); });
+    // Every change of a bar's value by the user scrolls its pane, also the bar's own context menu;
+    // the panes set their bars without reporting a change.
+    connect(ListScrollBar, &QScrollBar::valueChanged, this, [this](int position) { List.ListBoxScroll(position); });
+    connect(RegScrollBar, &QScrollBar::valueChanged, this, [this](int position) { Reg.RegBoxScroll(position); });
+    connect(BinScrollBar, &QScrollBar::valueChanged, this, [this](int position) { Bin.BinBoxScroll(position); });
 
     ListPaintBox->OnPaint = [this](QPainter& painter) { List.ListPaintBoxPaint(painter); };
     RegPaintBox->OnPaint = [this](QPainter& painter) { Reg.RegPaintBoxPaint(painter); };

@@ -57,11 +57,25 @@ void TListPane::ListPaintBoxPaint(QPainter& painter)
         DrawCellText(painter, grid, WordDigits + 2, i, Text(instruction.Mnemonic));
         DrawCellText(painter, grid, WordDigits + 8, i, Text(instruction.Operands));
     }
+    SetScrollBar(EffectiveAddress);
+}
+
+void TListPane::UpdateScrollBar()
+{
+    const CharGrid grid(Controls.PaintBox);
+    EffectiveAddress = ListStart;
+    for (int i = 0; i < grid.Rows && !PastRegion(EffectiveAddress, ListStart, ListHigh); ++i)
+        DisassembleInstruction(EffectiveAddress);
+    SetScrollBar(EffectiveAddress);
+}
+
+void TListPane::SetScrollBar(uint16_t cursorAfterPage)
+{
     QScrollBar* bar = Controls.ScrollBar;
     SetScrollParams(bar, (ListStart - ListLow) / 2, 0, (ListHigh - ListLow) / 2);
     // A page down continues with the instruction after the last one shown.
-    if (EffectiveAddress < ListHigh)
-        bar->setPageStep(std::max(1, (uint16_t(EffectiveAddress - ListStart)) / 2));
+    if (cursorAfterPage < ListHigh)
+        bar->setPageStep(std::max(1, (uint16_t(cursorAfterPage - ListStart)) / 2));
 }
 
 void TListPane::ListPaintBoxMouseDown(int x, int y)
@@ -99,6 +113,7 @@ void TListPane::ListEditKeyDown(int key)
     if (p >= 0 && editing.EditMode == EditNone) {
         // The listing stays in its region.
         ListStart = uint16_t(2 * p + (IsRamAddress(ListStart) ? RomEnd : 0));
+        UpdateScrollBar();
         Controls.PaintBox->update();
     } else if (IsEnterKey(key) && editing.EditMode == EditListAddress) {
         SetListOrigin(uint16_t(TextToNumber(edit->text().toLatin1().toStdString(), Radix)));

@@ -27,6 +27,12 @@ public:
     void ListEditKeyDown(int key);
     void ListEditChange();
 
+    // Sets the scroll bar from ListStart as a painting would, so that keys faster than the
+    // repaints each scroll from where the last one left the listing.
+    void UpdateScrollBar();
+
 private:
+    void SetScrollBar(uint16_t cursorAfterPage);
+
     TPaneEditing& editing;
 };

@@ -51,6 +51,12 @@ void TRegPane::RegPaintBoxPaint(QPainter& painter)
         DrawCellText(painter, grid, 0, j, QString::fromLatin1(RegisterLabels[k]));
         DrawCellText(painter, grid, ValueColumn, j, QString::fromStdString(WordToText(RegisterValue(k), '0')));
     }
+    UpdateScrollBar();
+}
+
+void TRegPane::UpdateScrollBar()
+{
+    const int rows = std::min(CharGrid(Controls.PaintBox).Rows, RegisterLines);
     SetScrollParams(Controls.ScrollBar, RegTop, 0, RegisterLines - rows);
     Controls.ScrollBar->setPageStep(std::max(1, rows - 1));
 }
@@ -73,6 +79,7 @@ void TRegPane::RegEditKeyDown(int key)
     const int p = ScrollKeyPosition(key, Controls.ScrollBar);
     if (p >= 0 && editing.EditMode == EditNone) {
         RegTop = p;
+        UpdateScrollBar();
         Controls.PaintBox->update();
     } else if (IsEnterKey(key) && editing.EditMode == EditRegister) {
         const uint16_t v = uint16_t(TextToNumber(Controls.Edit->text().toLatin1().toStdString(), Radix));

@@ -20,6 +20,9 @@ public:
     void RegEditKeyDown(int key);
     void RegEditChange();
 
+    // Sets the scroll bar from RegTop as a painting would.
+    void UpdateScrollBar();
+
 private:
     TPaneEditing& editing;
 };
