@@ -15,7 +15,7 @@
 #include "DeviceText.h"
 #include "core/Cpu.h"
 #include "core/Keyboard.h"
-#include "frontpanel/Keys.h"
+#include "keypad/Keys.h"
 #include "frontpanel/Lcd.h"
 #include "frontpanel/PictureFiles.h"
 #include "frontpanel/Startup.h"
