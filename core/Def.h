@@ -51,6 +51,13 @@ constexpr uint16_t FlagN = 0x0008;
 constexpr uint16_t FlagT = 0x0010;
 constexpr uint16_t HaltModeBit = 0x0100;
 
+// The I/O registers at IoStart..IoEnd-1, which hide the ROM image there from the processor
+// (Bus.h decodes them): the keyboard port, a write-only register, the control register and 0.
+constexpr uint16_t IoStart = 0x0100;
+constexpr uint16_t IoEnd = 0x0108;
+constexpr uint16_t KeyboardPortAddress = 0x0100;
+constexpr uint16_t ControlRegisterAddress = 0x0104;
+
 // Control register bits, and the register as CpuReset leaves it: running, slow clock.
 constexpr uint16_t ControlRunning = 0x0400;
 constexpr uint16_t ControlFastClock = 0x0800;

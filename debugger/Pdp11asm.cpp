@@ -25,62 +25,98 @@ const char* AsmErrorText(AsmError error)
 
 // ---- Scanner
 
-static bool AtLineEnd() { return AsmPos > int(AsmLine.size()); }
+namespace {
 
-static char CurrentChar() { return AtLineEnd() ? '\0' : AsmLine[size_t(AsmPos - 1)]; }
+char LowerCase(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-static char LowerCase(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+// A 1-based position in a line and the scanner operations at it.
+struct LineScanner {
+    std::string_view line;
+    int pos = 1;
 
-bool SkipSpaces()
-{
-    const int start = AsmPos;
-    while (!AtLineEnd() && CurrentChar() == ' ')
-        ++AsmPos;
-    return AsmPos != start;
-}
+    bool AtLineEnd() const { return pos > int(line.size()); }
+    char CurrentChar() const { return AtLineEnd() ? '\0' : line[size_t(pos - 1)]; }
 
-bool AcceptChar(char c)
-{
-    if (AtLineEnd() || CurrentChar() != c)
-        return false;
-    ++AsmPos;
-    return true;
-}
+    bool SkipSpaces()
+    {
+        const int start = pos;
+        while (!AtLineEnd() && CurrentChar() == ' ')
+            ++pos;
+        return pos != start;
+    }
 
-bool AcceptComma()
-{
-    SkipSpaces();
-    const bool found = AcceptChar(',');
-    SkipSpaces();
-    return found;
-}
-
-bool MatchText(std::string_view name)
-{
-    const size_t start = size_t(AsmPos - 1);
-    if (AsmPos < 1 || start + name.size() > AsmLine.size())
-        return false;
-    for (size_t i = 0; i < name.size(); ++i)
-        if (LowerCase(AsmLine[start + i]) != name[i])
+    bool AcceptChar(char c)
+    {
+        if (AtLineEnd() || CurrentChar() != c)
             return false;
-    AsmPos += int(name.size());
-    return true;
+        ++pos;
+        return true;
+    }
+
+    bool AcceptComma()
+    {
+        SkipSpaces();
+        const bool found = AcceptChar(',');
+        SkipSpaces();
+        return found;
+    }
+
+    bool MatchText(std::string_view name)
+    {
+        const size_t start = size_t(pos - 1);
+        if (pos < 1 || start + name.size() > line.size())
+            return false;
+        for (size_t i = 0; i < name.size(); ++i)
+            if (LowerCase(line[start + i]) != name[i])
+                return false;
+        pos += int(name.size());
+        return true;
+    }
+
+    const MnemonicRow* FindName(std::span<const MnemonicRow> table)
+    {
+        for (const MnemonicRow& row : table)
+            if (MatchText(row.Name))
+                return &row;
+        return nullptr;
+    }
+
+    // Digits of Radix into value; returns how many.
+    int ParseNumber(uint16_t& value)
+    {
+        value = 0;
+        int digits = 0;
+        for (int d; !AtLineEnd() && (d = DigitValue(CurrentChar())) < Radix; ++pos, ++digits)
+            value = uint16_t(value * Radix + d);
+        return digits;
+    }
+};
+
+// The scanner operations of the header work on AsmLine at AsmPos.
+template <class Operation>
+auto OnAsmLine(Operation operation)
+{
+    LineScanner scanner{AsmLine, AsmPos};
+    const auto result = operation(scanner);
+    AsmPos = scanner.pos;
+    return result;
 }
 
+} // namespace
+
+bool SkipSpaces() { return OnAsmLine([](LineScanner& s) { return s.SkipSpaces(); }); }
+bool AcceptChar(char c) { return OnAsmLine([c](LineScanner& s) { return s.AcceptChar(c); }); }
+bool AcceptComma() { return OnAsmLine([](LineScanner& s) { return s.AcceptComma(); }); }
+bool MatchText(std::string_view name) { return OnAsmLine([name](LineScanner& s) { return s.MatchText(name); }); }
 const MnemonicRow* FindName(std::span<const MnemonicRow> table)
 {
-    for (const MnemonicRow& row : table)
-        if (MatchText(row.Name))
-            return &row;
-    return nullptr;
+    return OnAsmLine([table](LineScanner& s) { return s.FindName(table); });
 }
 
 int ParseNumber()
 {
     uint16_t value = 0;
-    int digits = 0;
-    for (int d; !AtLineEnd() && (d = DigitValue(CurrentChar())) < Radix; ++AsmPos, ++digits)
-        value = uint16_t(value * Radix + d);
+    const int digits = OnAsmLine([&value](LineScanner& s) { return s.ParseNumber(value); });
     if (AsmWordCount < 3)
         AsmWords[AsmWordCount] = value;
     return digits;
@@ -90,16 +126,22 @@ int ParseNumber()
 
 namespace {
 
-// One parse of AsmLine. Every failing step records why and leaves AsmPos where it stopped.
+// One parse of a line. Every failing step records why and leaves the position where it stopped.
 class LineParser {
 public:
-    explicit LineParser(const AsmValueReader* reader) : reader(reader), address(EffectiveAddress) {}
+    LineParser(std::string_view line, uint16_t address, const AsmValueReader* reader, AssembledLine& out)
+        : reader(reader), address(address), out(out), scan{line, 1}
+    {
+    }
 
     AsmError Assemble();
+    int Position() const { return scan.pos; }
 
 private:
     const AsmValueReader* reader;
     const uint16_t address;
+    AssembledLine& out;
+    LineScanner scan;
     AsmError error = AsmError::None;
 
     bool Fail(AsmError why)
@@ -108,7 +150,12 @@ private:
         return false;
     }
     bool CheckRanges() const { return !reader || reader->CheckRanges(); }
-    void AppendWord(uint16_t w) { AsmWords[AsmWordCount++] = w; }
+    void AppendWord(uint16_t w) { out.Words[out.WordCount++] = w; }
+    bool SkipSpaces() { return scan.SkipSpaces(); }
+    bool AcceptChar(char c) { return scan.AcceptChar(c); }
+    bool AcceptComma() { return scan.AcceptComma(); }
+    char CurrentChar() const { return scan.CurrentChar(); }
+    bool AtLineEnd() const { return scan.AtLineEnd(); }
 
     bool ReadNumber(uint16_t& value);
     bool ReadRegister(uint16_t& reg);
@@ -121,20 +168,16 @@ private:
 
 bool LineParser::ReadNumber(uint16_t& value)
 {
-    if (!reader) {
-        if (ParseNumber() == 0)
-            return false;
-        value = AsmWords[AsmWordCount];
-        return true;
-    }
-    const int taken = reader->ReadValue(AsmLine, AsmPos, value);
+    if (!reader)
+        return scan.ParseNumber(value) != 0;
+    const int taken = reader->ReadValue(scan.line, scan.pos, value);
     if (taken <= 0)
         return false;
-    AsmPos += taken;
+    scan.pos += taken;
     return true;
 }
 
-static bool IsNameChar(char c)
+bool IsNameChar(char c)
 {
     c = LowerCase(c);
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
@@ -144,12 +187,12 @@ static bool IsNameChar(char c)
 // names of the source that begin like a register ("sp_top", "r1count") stay names.
 bool LineParser::ReadRegister(uint16_t& reg)
 {
-    const int start = AsmPos;
-    const MnemonicRow* row = FindName(RegisterTable);
+    const int start = scan.pos;
+    const MnemonicRow* row = scan.FindName(RegisterTable);
     if (!row)
         return false;
     if (reader && IsNameChar(CurrentChar())) {
-        AsmPos = start;
+        scan.pos = start;
         return false;
     }
     reg = row->Value;
@@ -181,7 +224,7 @@ bool LineParser::ParseOperand(uint16_t& field)
     }
     // With a reader, a "-" that does not open "-(" may begin a value.
     const bool decrement = CurrentChar() == '-' &&
-                           (!reader || (AsmPos < int(AsmLine.size()) && AsmLine[size_t(AsmPos)] == '('));
+                           (!reader || (scan.pos < int(scan.line.size()) && scan.line[size_t(scan.pos)] == '('));
     if (decrement) {
         AcceptChar('-');
         if (!AcceptChar('('))
@@ -219,7 +262,7 @@ bool LineParser::ParseOperand(uint16_t& field)
         } else {
             // Relative: the offset counts from the word after this extra word.
             field = deferred | 0x37;
-            AppendWord(uint16_t(n - (address + 2 * AsmWordCount + 2)));
+            AppendWord(uint16_t(n - (address + 2 * out.WordCount + 2)));
         }
         return true;
     }
@@ -237,13 +280,13 @@ bool LineParser::ParseBounded(uint16_t limit)
             return Fail(AsmError::OutOfRange);
         n &= limit;
     }
-    AsmWords[0] |= n;
+    out.Words[0] |= n;
     return true;
 }
 
 bool LineParser::ParseOperands(const MnemonicRow& row)
 {
-    uint16_t& word = AsmWords[0];
+    uint16_t& word = out.Words[0];
     uint16_t a = 0;
     uint16_t b = 0;
     uint16_t n = 0;
@@ -324,23 +367,20 @@ bool LineParser::ParseOperands(const MnemonicRow& row)
 
 AsmError LineParser::Assemble()
 {
-    AsmPos = 1;
-    AsmWordCount = 0;
+    out.WordCount = 0;
     SkipSpaces();
-    if (AtLineEnd()) {
-        AsmPos = 0;
+    if (AtLineEnd())
         return AsmError::None;
-    }
-    const MnemonicRow* row = FindName(MnemonicTable);
+    const MnemonicRow* row = scan.FindName(MnemonicTable);
     if (!row)
         return AsmError::UnknownMnemonic;
     if (row->Kind == KindIllop)
         return AsmError::NotAssemblable;
-    AsmWords[0] = row->Value;
-    AsmWordCount = 1;
+    out.Words[0] = row->Value;
+    out.WordCount = 1;
     if ((row->Kind == KindDouble || row->Kind == KindSingle) && LowerCase(CurrentChar()) == 'b') {
-        ++AsmPos;
-        AsmWords[0] |= 0x8000;
+        ++scan.pos;
+        out.Words[0] |= 0x8000;
     }
     if (!SkipSpaces() && row->Kind != KindNone)
         return AsmError::SpaceExpected;
@@ -349,20 +389,32 @@ AsmError LineParser::Assemble()
     SkipSpaces();
     if (!AtLineEnd())
         return AsmError::TrailingText;
-    AsmPos = 0;
     return AsmError::None;
 }
 
 } // namespace
 
+AssembledLine AssembleText(std::string_view line, uint16_t address, const AsmValueReader* reader)
+{
+    AssembledLine out;
+    LineParser parser(line, address, reader, out);
+    out.Error = parser.Assemble();
+    out.Pos = out.Error == AsmError::None ? 0 : parser.Position();
+    if (out.Error != AsmError::None)
+        out.WordCount = 0; // so that no caller can store half a line
+    return out;
+}
+
 AsmError AssembleLine(const AsmValueReader* reader)
 {
     if (!reader && AsmLine.size() > size_t(AsmLineMax))
         AsmLine.resize(AsmLineMax);
-    const AsmError error = LineParser(reader).Assemble();
-    if (error != AsmError::None)
-        AsmWordCount = 0; // so that no caller can store half a line
-    return error;
+    const AssembledLine line = AssembleText(AsmLine, EffectiveAddress, reader);
+    AsmPos = line.Pos;
+    AsmWordCount = line.WordCount;
+    for (int i = 0; i < 3; ++i)
+        AsmWords[i] = line.Words[i];
+    return line.Error;
 }
 
 void StoreWord(uint16_t w)

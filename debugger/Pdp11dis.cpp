@@ -110,11 +110,43 @@ constexpr MnemonicRow RegisterTable[RegisterCount] = {
 static_assert(MnemonicTable[MnemonicCount - 1].Name == ".word" && MnemonicTable[MnemonicCount - 2].Mask == 0);
 static_assert(RegisterTable[RegisterCount - 1].Name == "r7");
 
+uint16_t BusWords::ReadWord(uint16_t address) const { return ReadLocationAt(address).Word(); }
+
+namespace {
+
+// The cursor of one disassembly: the words it reads and where the next one lies.
+struct WordCursor {
+    const WordSource& words;
+    uint16_t at;
+
+    uint16_t Fetch()
+    {
+        const uint16_t w = words.ReadWord(at);
+        at = uint16_t(at + 2);
+        return w;
+    }
+    std::string OperandText(unsigned field);
+    std::string OperandsText(const MnemonicRow& row, uint16_t w);
+    // Offsets count from the word after the instruction, which is where the cursor stands.
+    std::string BranchTargetText(int offsetWords) const { return WordToText(uint16_t(at + 2 * offsetWords), '0'); }
+};
+
+// The bus forms of the header start at EffectiveAddress and leave it where the cursor ends.
+template <class Operation>
+auto AtEffectiveAddress(Operation operation)
+{
+    const BusWords bus;
+    WordCursor cursor{bus, EffectiveAddress};
+    auto result = operation(cursor);
+    EffectiveAddress = cursor.at;
+    return result;
+}
+
+} // namespace
+
 uint16_t FetchWord()
 {
-    const uint16_t w = ReadLocation().Word();
-    EffectiveAddress = uint16_t(EffectiveAddress + 2);
-    return w;
+    return AtEffectiveAddress([](WordCursor& c) { return c.Fetch(); });
 }
 
 const MnemonicRow& FindMnemonic(uint16_t w)
@@ -148,6 +180,16 @@ std::string FlagLetters(uint16_t w)
 
 std::string OperandText(unsigned field)
 {
+    return AtEffectiveAddress([field](WordCursor& c) { return c.OperandText(field); });
+}
+
+std::string OperandsText(const MnemonicRow& row, uint16_t w)
+{
+    return AtEffectiveAddress([&row, w](WordCursor& c) { return c.OperandsText(row, w); });
+}
+
+std::string WordCursor::OperandText(unsigned field)
+{
     const unsigned mode = (field >> 3) & 7;
     const unsigned reg = field & 7;
     const std::string_view r = RegisterName(reg);
@@ -167,7 +209,7 @@ std::string OperandText(unsigned field)
     case 3:
         if (reg == 7) {
             text += '#';
-            text += WordToText(FetchWord(), ' ');
+            text += WordToText(Fetch(), ' ');
         } else {
             text += '(';
             text += r;
@@ -181,9 +223,9 @@ std::string OperandText(unsigned field)
         text += ')';
         break;
     default: { // 6 and 7: indexed, or relative to the word after the index with the PC
-        const uint16_t index = FetchWord();
+        const uint16_t index = Fetch();
         if (reg == 7) {
-            text += WordToText(uint16_t(EffectiveAddress + index), '0');
+            text += WordToText(uint16_t(at + index), '0');
         } else {
             text += WordToText(index, '0');
             text += '(';
@@ -196,13 +238,7 @@ std::string OperandText(unsigned field)
     return text;
 }
 
-// Offsets count from the word after the instruction, which is where EffectiveAddress stands.
-static std::string BranchTargetText(int offsetWords)
-{
-    return WordToText(uint16_t(EffectiveAddress + 2 * offsetWords), '0');
-}
-
-std::string OperandsText(const MnemonicRow& row, uint16_t w)
+std::string WordCursor::OperandsText(const MnemonicRow& row, uint16_t w)
 {
     std::string text;
     switch (row.Kind) {
@@ -257,13 +293,21 @@ std::string OperandsText(const MnemonicRow& row, uint16_t w)
     return text;
 }
 
-DisassembledInstruction DisassembleInstruction(uint16_t address)
+DisassembledInstruction DisassembleInstruction(uint16_t address, const WordSource& words)
 {
-    EffectiveAddress = address;
-    const uint16_t w = FetchWord();
+    WordCursor cursor{words, address};
+    const uint16_t w = cursor.Fetch();
     const MnemonicRow& row = FindMnemonic(w);
     DisassembledInstruction result;
     result.Mnemonic = MnemonicText(row, (w & 0x8000) ? 'b' : ' ');
-    result.Operands = OperandsText(row, w);
+    result.Operands = cursor.OperandsText(row, w);
+    result.Next = cursor.at;
+    return result;
+}
+
+DisassembledInstruction DisassembleInstruction(uint16_t address)
+{
+    DisassembledInstruction result = DisassembleInstruction(address, BusWords());
+    EffectiveAddress = result.Next;
     return result;
 }

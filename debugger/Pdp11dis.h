@@ -1,6 +1,8 @@
-// Disassembler and line assembler of the debugger, driven by one mnemonic table. Both read and
-// write the machine through the memory bus with EffectiveAddress as their cursor, so they may run
-// only while the processor is stopped.
+// Disassembler and line assembler of the debugger, driven by one mnemonic table. Their core reads
+// words through a WordSource and assembles a text into words of its own, touching no machine state,
+// so a tool may run them on a file's image. The debug window's forms read and write the machine
+// through the memory bus with EffectiveAddress as their cursor, so they may run only while the
+// processor is stopped.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +48,21 @@ extern const MnemonicRow RegisterTable[RegisterCount];
 
 // ---- Disassembler (Pdp11dis.cpp)
 
+// Where the disassembler reads the words of an instruction.
+class WordSource {
+public:
+    virtual uint16_t ReadWord(uint16_t address) const = 0;
+
+protected:
+    ~WordSource() = default;
+};
+
+// The words as the processor reads them through the bus now.
+class BusWords final : public WordSource {
+public:
+    uint16_t ReadWord(uint16_t address) const override;
+};
+
 // The word a processor read of EffectiveAddress would see; advances EffectiveAddress by 2.
 uint16_t FetchWord();
 const MnemonicRow& FindMnemonic(uint16_t w);
@@ -62,8 +79,11 @@ std::string FlagLetters(uint16_t w);
 struct DisassembledInstruction {
     std::string Mnemonic; // the word forms of byte-capable rows end in a space, as on screen
     std::string Operands;
+    uint16_t Next = 0; // the address after the instruction and its extra words (wraps at the top)
 };
-// Disassembles the instruction at address; EffectiveAddress is left at the next instruction.
+// Disassembles the instruction at address as words shows it.
+DisassembledInstruction DisassembleInstruction(uint16_t address, const WordSource& words);
+// The same through the bus; EffectiveAddress is left at the next instruction.
 DisassembledInstruction DisassembleInstruction(uint16_t address);
 
 // ---- Line assembler (Pdp11asm.cpp)
@@ -92,11 +112,18 @@ enum class AsmError {
 };
 const char* AsmErrorText(AsmError error);
 
+// One line assembled by AssembleText.
+struct AssembledLine {
+    uint16_t Words[3] = {}; // instruction word and extra words, in memory order
+    int WordCount = 0;      // 0 after a failure
+    int Pos = 0;            // 1-based; 0 after success, else where assembly stopped
+    AsmError Error = AsmError::None;
+};
+
 // Supplies values where the line assembler expects a number, so that a source assembler can let
 // its users write names and expressions there while sharing the debugger's syntax and table.
-// Such an assembler sets EffectiveAddress to the location counter and AsmLine to the instruction
-// text (label and comment removed), calls AssembleLine(&reader), and reports AsmErrorText at
-// AsmPos - 1 within AsmLine.
+// Such an assembler calls AssembleText with the instruction text (label and comment removed), the
+// location counter and its reader, and reports AsmErrorText at Pos - 1 within the text.
 class AsmValueReader {
 public:
     // Reads a value starting at the 1-based position pos of line. Returns the number of characters
@@ -110,11 +137,14 @@ protected:
     ~AsmValueReader() = default;
 };
 
-// Assembles AsmLine for the address in EffectiveAddress into AsmWords and AsmWordCount, setting
-// AsmPos. Writes nothing to memory. Without a reader, numbers are digits of Radix and the line is
-// cut to AsmLineMax characters. With one, the reader reads every number position, a "-" that
-// does not open "-(" may start a value, and a register name counts only as a whole word (so
-// that "sp_top" can be a name). A failed line leaves AsmWordCount 0.
+// Assembles line as an instruction at address. Without a reader, numbers are digits of Radix.
+// With one, the reader reads every number position, a "-" that does not open "-(" may start a
+// value, and a register name counts only as a whole word (so that "sp_top" can be a name).
+AssembledLine AssembleText(std::string_view line, uint16_t address, const AsmValueReader* reader = nullptr);
+
+// The debug window's form: assembles AsmLine for the address in EffectiveAddress into AsmWords and
+// AsmWordCount, setting AsmPos. Writes nothing to memory. Without a reader the line is first cut
+// to AsmLineMax characters. A failed line leaves AsmWordCount 0.
 AsmError AssembleLine(const AsmValueReader* reader = nullptr);
 
 // Writes w where a read of EffectiveAddress looks, when that is the ROM image or RAM; then

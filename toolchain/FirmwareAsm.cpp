@@ -8,7 +8,6 @@
 #include "FirmwareExpr.h"
 #include "FirmwareListing.h"
 #include "debugger/Numbers.h"
-#include "core/Def.h"
 
 #include <set>
 #include <utility>
@@ -406,24 +405,21 @@ void SourceAssembler::Instruction(const std::string& text, size_t i)
                      " (.even aligns)");
         return;
     }
-    AsmLine = text;
-    EffectiveAddress = uint16_t(location);
     reader.errorColumn = 0;
     if (listing)
         listing->HasAddress = true;
-    const AsmError error = AssembleLine(&reader);
-    if (error != AsmError::None) {
+    const AssembledLine line = AssembleText(text, uint16_t(location), &reader);
+    if (line.Error != AsmError::None) {
         if (reader.errorColumn)
             Error(size_t(reader.errorColumn - 1), reader.errorText);
         else
-            Error(size_t(AsmPos - 1), AsmErrorText(error));
+            Error(size_t(line.Pos - 1), AsmErrorText(line.Error));
         return;
     }
     if (listing)
         listing->Words = true;
-    const std::vector<uint16_t> words(AsmWords, AsmWords + AsmWordCount);
-    for (uint16_t w : words)
-        EmitWord(w);
+    for (int k = 0; k < line.WordCount; ++k)
+        EmitWord(line.Words[k]);
 }
 
 void SourceAssembler::AssembleOneLine(size_t n)
@@ -510,11 +506,10 @@ bool AssembleSourceLine(std::string_view text, uint16_t address, int radix, std:
     SourceValueReader reader(none);
     reader.radix = radix;
     reader.dot = address;
-    AsmLine = text;
-    EffectiveAddress = address;
-    if (AssembleLine(&reader) != AsmError::None)
+    const AssembledLine line = AssembleText(text, address, &reader);
+    if (line.Error != AsmError::None)
         return false;
-    words.assign(AsmWords, AsmWords + AsmWordCount);
+    words.assign(line.Words, line.Words + line.WordCount);
     return true;
 }
 

@@ -1,20 +1,19 @@
 // The firmware assembler pv27-as: a two-pass assembler for whole source files whose instruction
 // lines are exactly the debugger's line assembler syntax, with labels, expressions and the data
-// directives around them. It drives AssembleLine through an AsmValueReader, so it borrows
-// EffectiveAddress and the line assembler's variables and must not run while the processor does.
+// directives around them. It assembles each instruction with AssembleText through an
+// AsmValueReader and writes the words into an image of its own, never into the machine.
 #pragma once
 
 #include "FirmwareSourceFiles.h"
+#include "core/Def.h"
 
 #include <cstdint>
-#include <iosfwd>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 constexpr int DefaultSourceRadix = 16;   // as the debugger's default
-constexpr uint32_t RomImageEnd = 0x2000; // an image that starts in the ROM must end here
+constexpr uint32_t RomImageEnd = RomEnd; // an image that starts in the ROM must end here
 
 struct SourceMessage {
     int Line = 0;   // 1-based; 0 when the message concerns the whole source

@@ -1,6 +1,5 @@
 #include "Pdp11list.h"
 
-#include "core/Bus.h"
 #include "debugger/Numbers.h"
 #include "debugger/Pdp11dis.h"
 
@@ -11,19 +10,18 @@ constexpr int MnemonicWidth = 6; // the debug window's mnemonic column is 6 wide
 
 } // namespace
 
-std::string ListingLine(uint16_t address)
+std::string ListingLine(const WordSource& words, uint16_t address, uint16_t& next)
 {
-    const DisassembledInstruction ins = DisassembleInstruction(address);
-    const uint16_t next = EffectiveAddress;
-    const int words = uint16_t(next - address) / 2;
+    const DisassembledInstruction ins = DisassembleInstruction(address, words);
+    next = ins.Next;
+    const int count = uint16_t(next - address) / 2;
 
     std::string line = WordToText(address, '0');
     line += ':';
-    EffectiveAddress = address;
     for (int i = 0; i < MaxInstructionWords; ++i) {
         line += ' ';
-        if (i < words)
-            line += WordToText(FetchWord(), '0');
+        if (i < count)
+            line += WordToText(words.ReadWord(uint16_t(address + 2 * i)), '0');
         else
             line.append(size_t(WordDigits), ' ');
     }
@@ -33,6 +31,5 @@ std::string ListingLine(uint16_t address)
         line.append(MnemonicWidth - ins.Mnemonic.size(), ' ');
     line += ins.Operands;
     line.erase(line.find_last_not_of(' ') + 1);
-    EffectiveAddress = next;
     return line;
 }

@@ -1,15 +1,18 @@
-// Listings of memory as the debugger disassembles it, so that a listing printed outside the
-// emulator reads like the debug window.
+// Listings of a memory image as the debugger disassembles memory, so that a listing printed outside
+// the emulator reads like the debug window.
 #pragma once
+
+#include "ImageWords.h"
 
 #include <cstdint>
 #include <string>
 
-// "address: words  mnemonic operands" for the instruction at address, numbers in Radix;
-// EffectiveAddress is left at the next instruction.
-std::string ListingLine(uint16_t address);
+// "address: words  mnemonic operands" for the instruction at address as words shows it, numbers in
+// Radix; next is set to the address after the instruction.
+std::string ListingLine(const WordSource& words, uint16_t address, uint16_t& next);
 
-// The bytes of Memory from..end-1 (end at most MemorySize) as a pv27-as source in Radix: ".radix"
-// and ".org" lines, then an instruction line wherever the words give back exactly themselves and
-// ".word" (a last odd byte ".byte") elsewhere. Reads Memory itself, not what the bus shows.
-std::string SourceListing(uint16_t from, uint32_t end);
+// The image's own bytes from..end-1 (within the image) as a pv27-as source in Radix: ".radix" and
+// ".org" lines, then an instruction line wherever the words give back exactly themselves and
+// ".word" (a last odd byte ".byte") elsewhere. Where the processor would read something else than
+// the image (the I/O registers), the words stay data.
+std::string SourceListing(const ImageWords& image, uint16_t from, uint32_t end);

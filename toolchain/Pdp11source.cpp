@@ -1,9 +1,8 @@
 // pv27-dis --source: an image written as a pv27-as source that assembles back to the same bytes.
 #include "FirmwareAsm.h"
+#include "Pdp11list.h"
 #include "debugger/Numbers.h"
 #include "debugger/Pdp11dis.h"
-#include "Pdp11list.h"
-#include "core/Bus.h"
 
 #include <algorithm>
 #include <optional>
@@ -12,8 +11,6 @@ namespace {
 
 constexpr size_t CommentColumn = 40;
 constexpr const char* Indent = "        ";
-
-uint16_t ImageWord(uint32_t address) { return uint16_t(Memory[address] | Memory[address + 1] << 8); }
 
 // Every line ends in its address as a comment, which also keeps the one significant trailing
 // space ("set " with no flags) away from editors that strip trailing spaces.
@@ -33,24 +30,22 @@ struct SourceInstruction {
 };
 
 // The instruction at address, when its text gives back exactly the image's own words there.
-// The disassembler reads through the bus; where the bus shows something else than the image
+// The disassembler reads what the processor would; where that is something else than the image
 // (the I/O registers at 0100-0107) the words stay data, and so do the reserved words, the HALT-mode
 // words that another word's text stands for, and instructions cut off by the image's end.
-std::optional<SourceInstruction> InstructionAt(uint32_t address, uint32_t end)
+std::optional<SourceInstruction> InstructionAt(const ImageWords& image, uint32_t address, uint32_t end)
 {
-    const uint16_t first = ImageWord(address);
+    const uint16_t first = image.Word(address);
     const MnemonicRow& row = FindMnemonic(first);
     if (row.Kind == KindIllop)
         return std::nullopt;
-    const DisassembledInstruction ins = DisassembleInstruction(uint16_t(address));
-    const uint32_t length = uint16_t(EffectiveAddress - address);
+    const DisassembledInstruction ins = DisassembleInstruction(uint16_t(address), image);
+    const uint32_t length = uint16_t(ins.Next - address);
     if (address + length > end)
         return std::nullopt;
-    for (uint32_t k = 0; k < length; k += 2) {
-        EffectiveAddress = uint16_t(address + k);
-        if (ReadLocation().Word() != ImageWord(address + k))
+    for (uint32_t k = 0; k < length; k += 2)
+        if (image.ReadWord(uint16_t(address + k)) != image.Word(address + k))
             return std::nullopt;
-    }
     std::string text = ins.Mnemonic;
     text.erase(text.find_last_not_of(' ') + 1);
     if (!ins.Operands.empty() || row.Kind == KindFlags)
@@ -59,14 +54,14 @@ std::optional<SourceInstruction> InstructionAt(uint32_t address, uint32_t end)
     if (!AssembleSourceLine(text, uint16_t(address), Radix, words) || 2 * words.size() != length)
         return std::nullopt;
     for (size_t k = 0; k < words.size(); ++k)
-        if (words[k] != ImageWord(address + 2 * k))
+        if (words[k] != image.Word(address + 2 * k))
             return std::nullopt;
     return SourceInstruction{text, length};
 }
 
 } // namespace
 
-std::string SourceListing(uint16_t from, uint32_t end)
+std::string SourceListing(const ImageWords& image, uint16_t from, uint32_t end)
 {
     std::string out = "; written by pv27-dis --source; pv27-as assembles it back to the same bytes\n";
     out += Indent;
@@ -76,14 +71,14 @@ std::string SourceListing(uint16_t from, uint32_t end)
     uint32_t address = from;
     while (address < end) {
         if (end - address == 1) {
-            out += SourceLine(".byte " + ByteToText(Memory[address], '0'), address);
+            out += SourceLine(".byte " + ByteToText(image.Byte(address), '0'), address);
             break;
         }
-        if (const auto ins = InstructionAt(address, end)) {
+        if (const auto ins = InstructionAt(image, address, end)) {
             out += SourceLine(ins->Text, address);
             address += ins->Length;
         } else {
-            out += SourceLine(".word " + WordToText(ImageWord(address), '0'), address);
+            out += SourceLine(".word " + WordToText(image.Word(address), '0'), address);
             address += 2;
         }
     }

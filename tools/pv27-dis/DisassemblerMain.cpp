@@ -2,13 +2,12 @@
 // memory, or as a pv27-as source of its own bytes.
 #include "DisassemblerMain.h"
 
-#include "core/Bus.h"
+#include "core/Def.h"
 #include "debugger/Numbers.h"
 #include "toolchain/Pdp11list.h"
 #include "tools/cli/CommandLine.h"
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -142,12 +141,8 @@ int DisassemblerMain(std::span<const std::string_view> args, std::ostream& out, 
         return Fail(err, std::string(options.image) + " does not fit below " + WordToText(MemorySize, '0') +
                              " from " + WordToText(base, '0'));
 
-    // A machine just reset, without a key and with the largest RAM, so that 0x100-0x107 read as
-    // the processor would see them. The image need not be a ROM, so CpuReset is not run on it.
-    ClearMachine();
-    SetRamSize(MaxRamSize);
-    ControlRegister.SetWord(ControlAfterReset);
-    std::memcpy(Memory + base, image->data(), image->size());
+    // The words as the processor of a machine just reset would read them, 0x100-0x107 included.
+    const ImageWords words(base, *image);
 
     if (options.source) {
         // Only the image's own bytes: a source that pv27-as turns back into them.
@@ -156,7 +151,7 @@ int DisassemblerMain(std::span<const std::string_view> args, std::ostream& out, 
         const uint32_t to = options.to ? std::min<uint32_t>(addresses[2], imageEnd) : imageEnd;
         if (from >= to)
             return Fail(err, "no byte of the image lies between --from and --to");
-        out << SourceListing(uint16_t(from), to);
+        out << SourceListing(words, uint16_t(from), to);
         out.flush();
         return out ? 0 : Fail(err, "cannot write the source");
     }
@@ -165,10 +160,11 @@ int DisassemblerMain(std::span<const std::string_view> args, std::ostream& out, 
     uint32_t address = options.from ? (addresses[1] & 0xFFFEu) : base;
     const uint32_t end = options.to ? addresses[2] : base + uint32_t(image->size());
     while (address < end) {
-        out << ListingLine(uint16_t(address)) << '\n';
-        if (EffectiveAddress <= address)
+        uint16_t next = 0;
+        out << ListingLine(words, uint16_t(address), next) << '\n';
+        if (next <= address)
             break; // wrapped past 0xFFFF
-        address = EffectiveAddress;
+        address = next;
     }
     out.flush();
     return out ? 0 : Fail(err, "cannot write the listing");
