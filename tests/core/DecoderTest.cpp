@@ -4,11 +4,14 @@
 #include <cstdint>
 
 #include "CycleMachine.h"
+#include "OpcodeHandlers.h"
 #include "core/Decoder.h"
 
 namespace {
 
 using cycle::Hex;
+using opcodes::GroupDispatchers;
+using opcodes::HandlerOf;
 
 struct MapRow {
     uint32_t first;
@@ -47,25 +50,6 @@ const MapRow OpcodeMap[] = {
     {0x9000, 0x9FFF, Movb}, {0xA000, 0xAFFF, Cmpb}, {0xB000, 0xBFFF, Bitb}, {0xC000, 0xCFFF, Bicb},
     {0xD000, 0xDFFF, Bisb}, {0xE000, 0xEFFF, Sub}, {0xF000, 0xFFFF, R},
 };
-
-constexpr Handler GroupDispatchers[8] = {DispatchGroup<0>, DispatchGroup<1>, DispatchGroup<2>,
-                                         DispatchGroup<3>, DispatchGroup<4>, DispatchGroup<5>,
-                                         DispatchGroup<6>, DispatchGroup<7>};
-constexpr uint8_t GroupHighBytes[8] = {0x0A, 0x0B, 0x0C, 0x0D, 0x8A, 0x8B, 0x8C, 0x8D};
-
-// The handler that ExecuteOpcode reaches for a word, looking through the second-level dispatchers;
-// nullptr when a dispatcher sits where it does not belong.
-Handler HandlerOf(uint16_t word)
-{
-    const unsigned high = word >> 8;
-    const Handler first = HighByteTable[high];
-    if (first == DispatchLowByte)
-        return high == 0 ? LowByteTable[word & 0xFF] : nullptr;
-    for (unsigned g = 0; g < 8; ++g)
-        if (first == GroupDispatchers[g])
-            return high == GroupHighBytes[g] ? GroupTable[g][(word >> 6) & 3] : nullptr;
-    return first;
-}
 
 TEST(Decoder, TheMapCoversEveryWordOnce)
 {
