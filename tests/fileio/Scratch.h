@@ -2,6 +2,8 @@
 // file size limit, a small file system filled up, a folder that takes no new file.
 #pragma once
 
+#include "Privileges.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,25 +57,6 @@ inline std::vector<std::string> Names(const std::string& folder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// Runs work without the superuser's rights when the tests run as root, so that permissions count;
-// false when that is not possible here.
-inline bool WithoutPrivileges(const std::function<void()>& work)
-{
-    if (geteuid() != 0) {
-        work();
-        return true;
-    }
-    constexpr uid_t Nobody = 65534;
-    if (setegid(Nobody) != 0)
-        return false;
-    if (seteuid(Nobody) != 0) {
-        (void)setegid(0);
-        return false;
-    }
-    work();
-    return seteuid(0) == 0 && setegid(0) == 0;
 }
 
 // Files may grow to at most bytes while it lives; the signal the limit raises is ignored, so that

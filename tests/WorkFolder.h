@@ -2,8 +2,8 @@
 // warnings recorded instead of shown.
 #pragma once
 
+#include "Privileges.h"
 #include "core/Def.h"
-#include "frontpanel/Settings.h"
 #include "host/Warning.h"
 
 #include <QBuffer>
@@ -37,7 +37,6 @@ protected:
     void SetUp() override
     {
         ClearMachine();
-        WatchMode = 0;
         ASSERT_TRUE(Folder.isValid());
         PreviousFolder = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(Folder.path()));
@@ -89,24 +88,5 @@ protected:
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "BMP");
         return bytes;
-    }
-
-    // Runs work without the rights of the superuser when the tests run as root, so that file
-    // permissions count; returns false when that is not possible here.
-    static bool WithoutPrivileges(const std::function<void()>& work)
-    {
-        if (geteuid() != 0) {
-            work();
-            return true;
-        }
-        constexpr uid_t Nobody = 65534;
-        if (setegid(Nobody) != 0)
-            return false;
-        if (seteuid(Nobody) != 0) {
-            (void)setegid(0);
-            return false;
-        }
-        work();
-        return seteuid(0) == 0 && setegid(0) == 0;
     }
 };
