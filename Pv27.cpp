@@ -1,5 +1,5 @@
 // The program's entry: the application, the main window (the device) and the debug window.
-#include "debugger/DebugForm.h"
+#include "debugwindow/DebugForm.h"
 #include "frontpanel/Main.h"
 #include "frontpanel/RunFolder.h"
 #include "host/TerminationSignals.h"
