@@ -3,7 +3,7 @@
 // greeting, and the debug window as F3 opens it on the running firmware. They are written into the
 // folder named by PV27_SCREENSHOT_DIR (docs/) as pv27.png and pv27-debugger.png.
 #include "core/Def.h"
-#include "debugger/DebugForm.h"
+#include "debugwindow/DebugForm.h"
 #include "frontpanel/Main.h"
 #include "host/VirtualKeys.h"
 #include "host/Warning.h"
