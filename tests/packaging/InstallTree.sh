@@ -46,6 +46,9 @@ check_tree() {
     done
     grep -qx 'Exec=pv27' "$root/share/applications/pv27.desktop" || fail "the desktop entry does not start pv27"
     grep -qx 'Icon=pv27' "$root/share/applications/pv27.desktop" || fail "the desktop entry names no icon pv27"
+    if command -v desktop-file-validate >/dev/null 2>&1; then
+        desktop-file-validate "$root/share/applications/pv27.desktop" >&2 || fail "the desktop entry is not valid"
+    fi
     for size in 16 22 24 32 48 64 128 256; do
         got=$(png_size "$root/share/icons/hicolor/${size}x$size/apps/pv27.png")
         [ "$got" = "${size}x$size" ] || fail "the ${size}x$size icon is $got"
