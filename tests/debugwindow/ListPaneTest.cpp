@@ -148,10 +148,12 @@ TEST_F(DebugWindow, PageDownContinuesWithTheInstructionAfterTheLastOneShown)
     };
     press(Qt::Key_PageDown);
     EXPECT_EQ(form.List.ListStart, next);
+    // Back by the words of the page now shown, which need not be those of the page before.
+    const uint16_t back = uint16_t(next - 2 * form.ListScrollBar->pageStep());
     press(Qt::Key_PageUp);
-    EXPECT_EQ(form.List.ListStart, 0x1000);
+    EXPECT_EQ(form.List.ListStart, back);
     press(Qt::Key_Down); // by words: the listing may begin inside an instruction
-    EXPECT_EQ(form.List.ListStart, 0x1002);
+    EXPECT_EQ(form.List.ListStart, back + 2);
     press(Qt::Key_Home);
     EXPECT_EQ(form.List.ListStart, 0x0000);
     press(Qt::Key_Home); // already there: nothing scrolls, nothing opens

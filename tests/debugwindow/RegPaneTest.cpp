@@ -45,22 +45,19 @@ TEST_F(DebugWindow, TheRegisterFieldShowsCapitalsAndRefusesOtherCharacters)
     EXPECT_EQ(R2.Word(), 0);
 }
 
-TEST_F(DebugWindow, PswIsReachedByScrollingAndLightsItsFlagLetters)
+TEST_F(DebugWindow, PswAndTheFlagLineShowAtOnceAndPswLightsItsFlagLetters)
 {
     TDebugForm& form = Show();
     const int rows = CharGrid(form.RegPaintBox).Rows;
-    ASSERT_LT(rows, 10) << "the pane is then too small to need scrolling";
-    EXPECT_EQ(form.RegScrollBar->maximum(), 10 - rows);
+    ASSERT_EQ(rows, 10) << "nine registers and the flag line";
+    EXPECT_EQ(form.RegScrollBar->maximum(), 0);
     EXPECT_EQ(Lines(form.RegPaintBox).value(rows - 1), "-----");
     ClickCell(form.RegPaintBox, 0, 0); // a label: nothing opens
     EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
     ClickCell(form.RegPaintBox, 4, rows - 1); // the flag line cannot be edited
     EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
 
-    Press(Qt::Key_End);
-    EXPECT_EQ(form.Reg.RegTop, 10 - rows);
-    Settle();
-    const int pswLine = 8 - form.Reg.RegTop;
+    const int pswLine = 8;
     EXPECT_TRUE(Lines(form.RegPaintBox).value(pswLine).startsWith("PSW:0000"));
     ClickCell(form.RegPaintBox, 4, pswLine);
     EXPECT_EQ(form.Editing.EditTarget, 8);
@@ -72,6 +69,21 @@ TEST_F(DebugWindow, PswIsReachedByScrollingAndLightsItsFlagLetters)
 
     PSW = FlagN | FlagC;
     EXPECT_EQ(Lines(form.RegPaintBox).value(rows - 1), "-N--C");
+}
+
+TEST_F(DebugWindow, ASmallerRegisterPaneScrollsItsRegistersAboveTheFlagLine)
+{
+    TDebugForm& form = Show();
+    form.RegPaintBox->resize(form.RegPaintBox->width(), 8 * 13);
+    Settle();
+    Lines(form.RegPaintBox);
+    EXPECT_EQ(form.RegScrollBar->maximum(), 2);
+    QTest::mouseClick(form.RegGroupBox, Qt::LeftButton, {}, QPoint(2, 2));
+    Press(Qt::Key_End);
+    EXPECT_EQ(form.Reg.RegTop, 2);
+    const QStringList lines = Lines(form.RegPaintBox);
+    EXPECT_TRUE(lines.value(6).startsWith("PSW:0000"));
+    EXPECT_EQ(lines.value(7), "-----");
     form.RegScrollBar->triggerAction(QAbstractSlider::SliderToMinimum);
     EXPECT_EQ(form.Reg.RegTop, 0);
 }
