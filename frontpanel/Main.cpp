@@ -1,6 +1,6 @@
 #include "Main.h"
 
-#include "Keys.h"
+#include "keypad/Keys.h"
 #include "PictureCopy.h"
 #include "PictureFiles.h"
 #include "Settings.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Artwork.h"
+#include "core/DisplayMap.h"
 
 #include <cstdio>
 #include <string>
@@ -118,8 +119,8 @@ inline constexpr KeyLegend Legends[81] = {
     {81, "", "", Cap::None, "free for programs", "F5"},
 };
 
-// The indicators of the LCD's upper strip as the face shows them, in the order of FaceLayout's
-// Indicators table.
+// The indicators of the LCD's upper strip as the face shows them, in the order of the display
+// map's Indicators table.
 struct IndicatorLegend {
     const char* Symbol;
     const char* Meaning;
@@ -163,10 +164,11 @@ inline std::string IndicatorTableMarkdown()
 {
     std::string text = "| byte (address) | bit mask | rectangle in the LCD | symbol | meaning |\n|---|---|---|---|---|\n";
     for (int i = 0; i < 20; ++i) {
-        const FaceLayout::Indicator& n = FaceLayout::Indicators[i];
+        const DisplayMap::Indicator& n = DisplayMap::Indicators[i];
+        const FaceLayout::Rect& r = FaceLayout::IndicatorPlaces[i];
         char place[96];
         std::snprintf(place, sizeof place, "| 0x%02X (0x%02X) | 0x%02X | %d, %d, %d x %d | ", n.Byte, 0x80 + n.Byte,
-                      n.Mask, n.Place.X, n.Place.Y, n.Place.Width, n.Place.Height);
+                      n.Mask, r.X, r.Y, r.Width, r.Height);
         text += place + std::string(IndicatorLegends[i].Symbol) + " | " + IndicatorLegends[i].Meaning + " |\n";
     }
     return text;
