@@ -104,6 +104,9 @@ void TListPane::ListPaintBoxMouseDown(int x, int y)
     editing.EditMode = EditListInstruction;
     Controls.Edit->UpperCase = false;
     editing.PlaceEdit(Controls.PaintBox, Controls.Edit, WordDigits + 2, grid.Cols - WordDigits - 2, l);
+    // An instruction may be longer than the pane is wide (six-digit octal operands): the edit
+    // scrolls and takes as much as the assembler reads.
+    Controls.Edit->setMaxLength(AsmLineMax);
 }
 
 void TListPane::ListEditKeyDown(int key)
