@@ -11,6 +11,8 @@
 #include "DebugRegPane.h"
 #include "DebugRunControls.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -66,6 +68,14 @@ public:
     TBinPane Bin{Editing};
     TRunControls Run{Editing, List};
 
+    // The window's own menu (the context menu of its background and group frames), also reached
+    // by the keys of its items.
+    QMenu* ContextMenu = nullptr;
+    QAction* StartClockAction = nullptr;
+
+    // "Debug Window - " and the processor's state in short.
+    void UpdateTitle();
+
     // Creation, show and hide.
     void DebugCreate(const QString& settingsFile);
     void DebugShow();
@@ -81,6 +91,8 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
+    void CreateMenu();
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
     TAnchors anchors;
 };

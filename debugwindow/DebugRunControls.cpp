@@ -41,3 +41,9 @@ void TRunControls::BpButtonClick()
     TraceCount = -1;
     HideWindow();
 }
+
+void TRunControls::StartClock()
+{
+    ControlRegister.SetWord(ControlRegister.Word() | ControlRunning);
+    editing.RepaintPanes();
+}

@@ -29,6 +29,10 @@ public:
     void BpEditChange();
     void BpButtonClick();
 
+    // Sets the control register's running bit, as a key press does, so that a firmware that
+    // stopped its clock while nobody types can be stepped.
+    void StartClock();
+
 private:
     TPaneEditing& editing;
     TListPane& list;
