@@ -146,6 +146,7 @@ void TDebugForm::ConnectHandlers()
     Run.BpGroupBox = BpGroupBox;
     Run.BpEdit = BpEdit;
     Run.HideWindow = [this] { hide(); };
+    List.Breakpoint = [this] { return Run.BreakpointShown(); };
 
     ListGroupBox->OnClick = [this] { List.ListGroupBoxClick(); };
     RegGroupBox->OnClick = [this] { Reg.RegGroupBoxClick(); };
