@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <algorithm>
 
 QFont PaneFont()
@@ -94,6 +95,8 @@ int ScrollKeyPosition(int qtKey, const QScrollBar* scrollBar)
 
 void SetScrollParams(QScrollBar* scrollBar, int position, int minimum, int maximum)
 {
+    // The program's settings are no scroll: only the user's changes reach the pane.
+    const QSignalBlocker quiet(scrollBar);
     scrollBar->setRange(minimum, maximum);
     scrollBar->setValue(position);
 }

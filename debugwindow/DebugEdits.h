@@ -37,5 +37,5 @@ void FilterDigits(QLineEdit* edit, int radix);
 // single step, Home/End to its ends), clamped to its range; -1 when that is no change.
 int ScrollKeyPosition(int qtKey, const QScrollBar* scrollBar);
 
-// Sets the range and the position together.
+// Sets the range and the position together, without reporting a change of value.
 void SetScrollParams(QScrollBar* scrollBar, int position, int minimum, int maximum);

@@ -3,8 +3,13 @@
 // While it is shown emulation is paused; hiding it resumes emulation after 30 run-timer ticks.
 #pragma once
 
+#include "DebugBinPane.h"
 #include "DebugControls.h"
 #include "DebugLayout.h"
+#include "DebugListPane.h"
+#include "DebugPaneEditing.h"
+#include "DebugRegPane.h"
+#include "DebugRunControls.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,25 +27,8 @@ public:
     // emulation and lists from PC) and brings it to the front.
     void ShowWindow();
 
-    enum EditModeKind {
-        EditNone,
-        EditListAddress,
-        EditListInstruction,
-        EditRegister,
-        EditBinAddress,
-        EditBinValue,
-        EditBinChar,
-    };
-
-    // State of the window.
-    uint16_t ListStart = 0;
-    uint16_t ListLow = 0;
-    uint16_t ListHigh = 0x1FFF;
-    int RegTop = 0;
-    EditModeKind EditMode = EditNone;
-    uint16_t EditTarget = 0;
-    uint16_t BinStart = 0x2000;
-    int BinUnit = 1;
+    // The edit modes under the names the handlers use.
+    using enum EditModeKind;
 
     // The window's width and height as the layout gives them, frame included.
     int FormWidth = DesignWindowWidth;
@@ -70,53 +58,18 @@ public:
     TDebugEdit* BpEdit = nullptr;
     QPushButton* BpButton = nullptr;
 
-    // Operations of the window.
-    void ResetGroupColors();
-    // Focus to focusControl, the group's caption blue, any open edit ended.
-    void ActivateGroup(TGroupBox* group, QWidget* focusControl);
-    void EndEdit();
-    void PlaceEdit(const TPaintBox* pane, TDebugEdit* edit, int column, int width, int line);
-    void SetListOrigin(uint16_t address);
+    // The one open edit and the active group; the three panes and the run controls, each with its
+    // own state and handlers, which the window's controls are wired to.
+    TPaneEditing Editing;
+    TListPane List{Editing};
+    TRegPane Reg{Editing};
+    TBinPane Bin{Editing};
+    TRunControls Run{Editing, List};
 
     // Creation, show and hide.
     void DebugCreate(const QString& settingsFile);
     void DebugShow();
     void DebugHide();
-
-    // Disassembly pane (DebugListPane.cpp).
-    void ListGroupBoxClick();
-    void ListBoxScroll(int position);
-    void ListPaintBoxPaint(QPainter& painter);
-    void ListPaintBoxMouseDown(int x, int y);
-    void ListEditKeyDown(int key);
-    void ListEditChange();
-
-    // Register pane (DebugRegPane.cpp).
-    void RegGroupBoxClick();
-    void RegBoxScroll(int position);
-    void RegPaintBoxPaint(QPainter& painter);
-    void RegPaintBoxMouseDown(int x, int y);
-    void RegEditKeyDown(int key);
-    void RegEditChange();
-
-    // Binary editor (DebugBinPane.cpp).
-    void BinGroupBoxClick();
-    void BinBoxScroll(int position);
-    void BinPaintBoxPaint(QPainter& painter);
-    void BinPaintBoxMouseDown(int x, int y);
-    void BinEditKeyDown(int key);
-    void BinEditChange();
-    void BinRadioButtonClick(const QRadioButton* button);
-
-    // Run controls (DebugRunControls.cpp).
-    void StepGroupBoxClick();
-    void StepButtonClick();
-    void TraceGroupBoxClick();
-    void TraceEditChange();
-    void TraceButtonClick();
-    void BpGroupBoxClick();
-    void BpEditChange();
-    void BpButtonClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -128,7 +81,6 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
-    void RepaintPanes();
 
     TAnchors anchors;
 };

@@ -1,6 +1,6 @@
-// The disassembly pane: one instruction a line from ListStart, within the ROM or the RAM region.
+#include "DebugListPane.h"
+
 #include "DebugEdits.h"
-#include "DebugForm.h"
 #include "debugger/Numbers.h"
 #include "debugger/Pdp11dis.h"
 #include "core/Bus.h"
@@ -19,18 +19,34 @@ QString Text(const std::string& text) { return QString::fromLatin1(text.data(), 
 
 } // namespace
 
-void TDebugForm::ListGroupBoxClick() { ActivateGroup(ListGroupBox, ListEdit); }
-
-void TDebugForm::ListBoxScroll(int position)
+void TListPane::SetListOrigin(uint16_t address)
 {
-    ListStart = uint16_t(2 * position + (IsRamAddress(ListStart) ? RomEnd : 0));
-    ActivateGroup(ListGroupBox, ListEdit);
+    ListStart = address & 0xFFFE;
+    if (ListStart <= 0x1FFF) {
+        ListLow = 0;
+        ListHigh = 0x1FFF;
+    } else if (IsRamAddress(ListStart)) {
+        ListLow = RomEnd;
+        ListHigh = RamTop;
+    } else {
+        ListStart = 0;
+        ListLow = 0;
+        ListHigh = 0x1FFF;
+    }
 }
 
-void TDebugForm::ListPaintBoxPaint(QPainter& painter)
+void TListPane::ListGroupBoxClick() { editing.ActivateGroup(Controls.GroupBox, Controls.Edit); }
+
+void TListPane::ListBoxScroll(int position)
 {
-    BeginPanePaint(painter, ListPaintBox);
-    const CharGrid grid(ListPaintBox);
+    ListStart = uint16_t(2 * position + (IsRamAddress(ListStart) ? RomEnd : 0));
+    editing.ActivateGroup(Controls.GroupBox, Controls.Edit);
+}
+
+void TListPane::ListPaintBoxPaint(QPainter& painter)
+{
+    BeginPanePaint(painter, Controls.PaintBox);
+    const CharGrid grid(Controls.PaintBox);
     EffectiveAddress = ListStart;
     for (int i = 0; i < grid.Rows; ++i) {
         const uint16_t a = EffectiveAddress;
@@ -41,24 +57,39 @@ void TDebugForm::ListPaintBoxPaint(QPainter& painter)
         DrawCellText(painter, grid, WordDigits + 2, i, Text(instruction.Mnemonic));
         DrawCellText(painter, grid, WordDigits + 8, i, Text(instruction.Operands));
     }
-    SetScrollParams(ListScrollBar, (ListStart - ListLow) / 2, 0, (ListHigh - ListLow) / 2);
-    // A page down continues with the instruction after the last one shown.
-    if (EffectiveAddress < ListHigh)
-        ListScrollBar->setPageStep(std::max(1, (uint16_t(EffectiveAddress - ListStart)) / 2));
+    SetScrollBar(EffectiveAddress);
 }
 
-void TDebugForm::ListPaintBoxMouseDown(int x, int y)
+void TListPane::UpdateScrollBar()
 {
-    ActivateGroup(ListGroupBox, ListEdit);
-    const CharGrid grid(ListPaintBox);
+    const CharGrid grid(Controls.PaintBox);
+    EffectiveAddress = ListStart;
+    for (int i = 0; i < grid.Rows && !PastRegion(EffectiveAddress, ListStart, ListHigh); ++i)
+        DisassembleInstruction(EffectiveAddress);
+    SetScrollBar(EffectiveAddress);
+}
+
+void TListPane::SetScrollBar(uint16_t cursorAfterPage)
+{
+    QScrollBar* bar = Controls.ScrollBar;
+    SetScrollParams(bar, (ListStart - ListLow) / 2, 0, (ListHigh - ListLow) / 2);
+    // A page down continues with the instruction after the last one shown.
+    if (cursorAfterPage < ListHigh)
+        bar->setPageStep(std::max(1, (uint16_t(cursorAfterPage - ListStart)) / 2));
+}
+
+void TListPane::ListPaintBoxMouseDown(int x, int y)
+{
+    editing.ActivateGroup(Controls.GroupBox, Controls.Edit);
+    const CharGrid grid(Controls.PaintBox);
     const int c = grid.Column(x), l = grid.Line(y);
     if (l >= grid.Rows)
         return;
     if (l == 0 && c < WordDigits) {
-        EditMode = EditListAddress;
-        EditTarget = ListStart;
-        ListEdit->UpperCase = true;
-        PlaceEdit(ListPaintBox, ListEdit, 0, WordDigits, 0);
+        editing.EditMode = EditListAddress;
+        editing.EditTarget = ListStart;
+        Controls.Edit->UpperCase = true;
+        editing.PlaceEdit(Controls.PaintBox, Controls.Edit, 0, WordDigits, 0);
         return;
     }
     if (c < WordDigits + 2 || c >= grid.Cols)
@@ -69,41 +100,43 @@ void TDebugForm::ListPaintBoxMouseDown(int x, int y)
         if (PastRegion(EffectiveAddress, ListStart, ListHigh))
             return; // below the last line
     }
-    EditTarget = EffectiveAddress;
-    EditMode = EditListInstruction;
-    ListEdit->UpperCase = false;
-    PlaceEdit(ListPaintBox, ListEdit, WordDigits + 2, grid.Cols - WordDigits - 2, l);
+    editing.EditTarget = EffectiveAddress;
+    editing.EditMode = EditListInstruction;
+    Controls.Edit->UpperCase = false;
+    editing.PlaceEdit(Controls.PaintBox, Controls.Edit, WordDigits + 2, grid.Cols - WordDigits - 2, l);
 }
 
-void TDebugForm::ListEditKeyDown(int key)
+void TListPane::ListEditKeyDown(int key)
 {
-    const int p = ScrollKeyPosition(key, ListScrollBar);
-    if (p >= 0 && EditMode == EditNone) {
+    TDebugEdit* edit = Controls.Edit;
+    const int p = ScrollKeyPosition(key, Controls.ScrollBar);
+    if (p >= 0 && editing.EditMode == EditNone) {
         // The listing stays in its region.
         ListStart = uint16_t(2 * p + (IsRamAddress(ListStart) ? RomEnd : 0));
-        ListPaintBox->update();
-    } else if (IsEnterKey(key) && EditMode == EditListAddress) {
-        SetListOrigin(uint16_t(TextToNumber(ListEdit->text().toLatin1().toStdString(), Radix)));
-        EndEdit();
-    } else if (IsEnterKey(key) && EditMode == EditListInstruction) {
-        EffectiveAddress = EditTarget;
-        AsmLine = ListEdit->text().left(AsmLineMax).toLatin1().toStdString();
+        UpdateScrollBar();
+        Controls.PaintBox->update();
+    } else if (IsEnterKey(key) && editing.EditMode == EditListAddress) {
+        SetListOrigin(uint16_t(TextToNumber(edit->text().toLatin1().toStdString(), Radix)));
+        editing.EndEdit();
+    } else if (IsEnterKey(key) && editing.EditMode == EditListInstruction) {
+        EffectiveAddress = editing.EditTarget;
+        AsmLine = edit->text().left(AsmLineMax).toLatin1().toStdString();
         AssembleLine();
         if (AsmPos == 0) {
-            EffectiveAddress = EditTarget;
+            EffectiveAddress = editing.EditTarget;
             for (int i = 0; i < AsmWordCount; ++i)
                 StoreWord(AsmWords[i]);
-            EndEdit();
+            editing.EndEdit();
         } else {
-            ListEdit->setCursorPosition(AsmPos - 1);
+            edit->setCursorPosition(AsmPos - 1);
         }
     } else if (key == Qt::Key_Escape) {
-        EndEdit();
+        editing.EndEdit();
     }
 }
 
-void TDebugForm::ListEditChange()
+void TListPane::ListEditChange()
 {
-    if (EditMode == EditListAddress)
-        FilterDigits(ListEdit, Radix);
+    if (editing.EditMode == EditListAddress)
+        FilterDigits(Controls.Edit, Radix);
 }

@@ -1,6 +1,6 @@
-// The register pane: R0..PC and PSW, one a line, with the flag letters on the last line.
+#include "DebugRegPane.h"
+
 #include "DebugEdits.h"
-#include "DebugForm.h"
 #include "debugger/Numbers.h"
 #include "core/Def.h"
 
@@ -25,18 +25,18 @@ uint16_t RegisterValue(int index) { return index == PswIndex ? PSW : RegisterCel
 
 } // namespace
 
-void TDebugForm::RegGroupBoxClick() { ActivateGroup(RegGroupBox, RegEdit); }
+void TRegPane::RegGroupBoxClick() { editing.ActivateGroup(Controls.GroupBox, Controls.Edit); }
 
-void TDebugForm::RegBoxScroll(int position)
+void TRegPane::RegBoxScroll(int position)
 {
     RegTop = position;
-    ActivateGroup(RegGroupBox, RegEdit);
+    editing.ActivateGroup(Controls.GroupBox, Controls.Edit);
 }
 
-void TDebugForm::RegPaintBoxPaint(QPainter& painter)
+void TRegPane::RegPaintBoxPaint(QPainter& painter)
 {
-    BeginPanePaint(painter, RegPaintBox);
-    const CharGrid grid(RegPaintBox);
+    BeginPanePaint(painter, Controls.PaintBox);
+    const CharGrid grid(Controls.PaintBox);
     const int rows = std::min(grid.Rows, RegisterLines);
     if (rows > 0) {
         QString flags;
@@ -51,41 +51,48 @@ void TDebugForm::RegPaintBoxPaint(QPainter& painter)
         DrawCellText(painter, grid, 0, j, QString::fromLatin1(RegisterLabels[k]));
         DrawCellText(painter, grid, ValueColumn, j, QString::fromStdString(WordToText(RegisterValue(k), '0')));
     }
-    SetScrollParams(RegScrollBar, RegTop, 0, RegisterLines - rows);
-    RegScrollBar->setPageStep(std::max(1, rows - 1));
+    UpdateScrollBar();
 }
 
-void TDebugForm::RegPaintBoxMouseDown(int x, int y)
+void TRegPane::UpdateScrollBar()
 {
-    ActivateGroup(RegGroupBox, RegEdit);
-    const CharGrid grid(RegPaintBox);
+    const int rows = std::min(CharGrid(Controls.PaintBox).Rows, RegisterLines);
+    SetScrollParams(Controls.ScrollBar, RegTop, 0, RegisterLines - rows);
+    Controls.ScrollBar->setPageStep(std::max(1, rows - 1));
+}
+
+void TRegPane::RegPaintBoxMouseDown(int x, int y)
+{
+    editing.ActivateGroup(Controls.GroupBox, Controls.Edit);
+    const CharGrid grid(Controls.PaintBox);
     const int rows = std::min(grid.Rows, RegisterLines);
     const int c = grid.Column(x), l = grid.Line(y);
     if (c >= ValueColumn && c < WordDigits + ValueColumn && l < rows - 1) {
-        EditMode = EditRegister;
-        EditTarget = uint16_t(l + RegTop);
-        PlaceEdit(RegPaintBox, RegEdit, ValueColumn, WordDigits, l);
+        editing.EditMode = EditRegister;
+        editing.EditTarget = uint16_t(l + RegTop);
+        editing.PlaceEdit(Controls.PaintBox, Controls.Edit, ValueColumn, WordDigits, l);
     }
 }
 
-void TDebugForm::RegEditKeyDown(int key)
+void TRegPane::RegEditKeyDown(int key)
 {
-    const int p = ScrollKeyPosition(key, RegScrollBar);
-    if (p >= 0 && EditMode == EditNone) {
+    const int p = ScrollKeyPosition(key, Controls.ScrollBar);
+    if (p >= 0 && editing.EditMode == EditNone) {
         RegTop = p;
-        RegPaintBox->update();
-    } else if (IsEnterKey(key) && EditMode == EditRegister) {
-        const uint16_t v = uint16_t(TextToNumber(RegEdit->text().toLatin1().toStdString(), Radix));
-        if (EditTarget == PswIndex)
+        UpdateScrollBar();
+        Controls.PaintBox->update();
+    } else if (IsEnterKey(key) && editing.EditMode == EditRegister) {
+        const uint16_t v = uint16_t(TextToNumber(Controls.Edit->text().toLatin1().toStdString(), Radix));
+        if (editing.EditTarget == PswIndex)
             PSW = v;
-        else if (EditTarget >= 6) // SP and PC hold only even addresses
-            RegisterCell(EditTarget).SetWord(v & 0xFFFE);
+        else if (editing.EditTarget >= 6) // SP and PC hold only even addresses
+            RegisterCell(editing.EditTarget).SetWord(v & 0xFFFE);
         else
-            RegisterCell(EditTarget).SetWord(v);
-        EndEdit();
+            RegisterCell(editing.EditTarget).SetWord(v);
+        editing.EndEdit();
     } else if (key == Qt::Key_Escape) {
-        EndEdit();
+        editing.EndEdit();
     }
 }
 
-void TDebugForm::RegEditChange() { FilterDigits(RegEdit, Radix); }
+void TRegPane::RegEditChange() { FilterDigits(Controls.Edit, Radix); }

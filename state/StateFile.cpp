@@ -1,6 +1,6 @@
 #include "StateFile.h"
 
-#include "SafeSave.h"
+#include "fileio/SaveFile.h"
 
 #include <fstream>
 
@@ -22,9 +22,11 @@ StateCheck ReadStateBytes(const std::filesystem::path& path, std::vector<uint8_t
 
 StateCheck SaveStateFile(const std::filesystem::path& path)
 {
-    std::string error;
-    if (!SaveWholeFile(path, SaveMachineState(), error))
-        return {StateProblem::Unreadable, "Cannot save the state: " + error + "."};
+    const std::vector<uint8_t> bytes = SaveMachineState();
+    const std::string error =
+        SaveFile(path.string(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!error.empty())
+        return {StateProblem::Unreadable, "Cannot save the state to " + path.string() + ": " + error + "."};
     return {};
 }
 

@@ -19,11 +19,11 @@ TEST_F(DebugWindow, RegistersAreTypedInPlaceWithSpAndPcMadeEven)
         SCOPED_TRACE(c.Typed);
         RegisterCell(unsigned(c.Line)).SetWord(0x5555);
         ClickCell(form.RegPaintBox, 5, c.Line);
-        ASSERT_EQ(form.EditMode, TDebugForm::EditRegister);
-        EXPECT_EQ(form.EditTarget, c.Line);
+        ASSERT_EQ(form.Editing.EditMode, TDebugForm::EditRegister);
+        EXPECT_EQ(form.Editing.EditTarget, c.Line);
         Enter(c.Typed);
         EXPECT_EQ(RegisterCell(unsigned(c.Line)).Word(), c.Stored);
-        EXPECT_EQ(form.EditMode, TDebugForm::EditNone);
+        EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
     }
     PC.SetWord(0x1234);
     EXPECT_EQ(Lines(form.RegPaintBox).value(PcLine), "PC: 1234");
@@ -41,7 +41,7 @@ TEST_F(DebugWindow, TheRegisterFieldShowsCapitalsAndRefusesOtherCharacters)
     Type("ab");
     EXPECT_EQ(form.RegEdit->text(), "1AB2");
     Press(Qt::Key_Escape);
-    EXPECT_EQ(form.EditMode, TDebugForm::EditNone);
+    EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
     EXPECT_EQ(R2.Word(), 0);
 }
 
@@ -53,17 +53,17 @@ TEST_F(DebugWindow, PswIsReachedByScrollingAndLightsItsFlagLetters)
     EXPECT_EQ(form.RegScrollBar->maximum(), 10 - rows);
     EXPECT_EQ(Lines(form.RegPaintBox).value(rows - 1), "-----");
     ClickCell(form.RegPaintBox, 0, 0); // a label: nothing opens
-    EXPECT_EQ(form.EditMode, TDebugForm::EditNone);
+    EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
     ClickCell(form.RegPaintBox, 4, rows - 1); // the flag line cannot be edited
-    EXPECT_EQ(form.EditMode, TDebugForm::EditNone);
+    EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
 
     Press(Qt::Key_End);
-    EXPECT_EQ(form.RegTop, 10 - rows);
+    EXPECT_EQ(form.Reg.RegTop, 10 - rows);
     Settle();
-    const int pswLine = 8 - form.RegTop;
+    const int pswLine = 8 - form.Reg.RegTop;
     EXPECT_TRUE(Lines(form.RegPaintBox).value(pswLine).startsWith("PSW:0000"));
     ClickCell(form.RegPaintBox, 4, pswLine);
-    EXPECT_EQ(form.EditTarget, 8);
+    EXPECT_EQ(form.Editing.EditTarget, 8);
     Enter("FFFF");
     EXPECT_EQ(PSW, 0xFFFF);
     const QStringList lines = Lines(form.RegPaintBox);
@@ -73,7 +73,7 @@ TEST_F(DebugWindow, PswIsReachedByScrollingAndLightsItsFlagLetters)
     PSW = FlagN | FlagC;
     EXPECT_EQ(Lines(form.RegPaintBox).value(rows - 1), "-N--C");
     form.RegScrollBar->triggerAction(QAbstractSlider::SliderToMinimum);
-    EXPECT_EQ(form.RegTop, 0);
+    EXPECT_EQ(form.Reg.RegTop, 0);
 }
 
 } // namespace

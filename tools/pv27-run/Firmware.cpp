@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "Arguments.h"
 #include "DeviceText.h"
@@ -21,6 +22,7 @@
 #include "host/CodePage1251.h"
 #include "host/Warning.h"
 #include "state/StateFile.h"
+#include "tools/cli/CommandLine.h"
 
 const char* const FirmwareUsage =
     "[--dir DIR] [--ticks N] [--key INDEX@TICK[+TICKS]] [--type TEXT@TICK[+TICKS]] [--halt TICK]\n"
@@ -134,22 +136,25 @@ bool ParseType(const std::string& text, Options& options)
     return true;
 }
 
+constexpr Cli::OptionSpec OptionSpecs[] = {{"--dir"}, {"--ticks"}, {"--key"},   {"--type"},
+                                           {"--halt"}, {"--lcd"},   {"--state"}, {"--save-ram", false},
+                                           {"--load-state"}, {"--save-state"}};
+
 // Returns 0 when the options are good, else the exit status after the message.
 int ParseOptions(const std::vector<std::string>& arguments, Options& options)
 {
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& option = arguments[i];
+    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
+    for (const Cli::Argument& arg : Cli::ReadArguments(args, OptionSpecs)) {
+        const std::string option(arg.Name);
+        if (!arg.Spec || arg.Fault == Cli::Problem::UnknownOption)
+            return UsageError("unknown option '" + option + "'");
+        if (arg.Fault == Cli::Problem::MissingValue)
+            return UsageError(option + ": missing value");
+        const std::string value(arg.Value);
+        int64_t tick = 0;
         if (option == "--save-ram") {
             options.SaveRam = true;
-            continue;
-        }
-        if (!IsFirmwareOption(option))
-            return UsageError("unknown option '" + option + "'");
-        if (i + 1 >= arguments.size())
-            return UsageError(option + ": missing value");
-        const std::string& value = arguments[++i];
-        int64_t tick = 0;
-        if (option == "--dir") {
+        } else if (option == "--dir") {
             options.Dir = QString::fromStdString(value);
         } else if (option == "--ticks") {
             if (!ParseCount(value, options.Ticks, "--ticks", MaxTicks))
@@ -219,9 +224,9 @@ bool Apply(const Event& event)
 
 bool IsFirmwareOption(const std::string& option)
 {
-    static const char* const Known[] = {"--dir", "--ticks", "--key", "--type", "--halt", "--lcd", "--state", "--save-ram",
-                                          "--load-state", "--save-state"};
-    return std::any_of(std::begin(Known), std::end(Known), [&](const char* known) { return option == known; });
+    const std::string_view name = std::string_view(option).substr(0, option.find('='));
+    return std::any_of(std::begin(OptionSpecs), std::end(OptionSpecs),
+                       [&](const Cli::OptionSpec& spec) { return name == spec.Name; });
 }
 
 int RunFirmware(const std::vector<std::string>& arguments)
