@@ -12,6 +12,8 @@
 #include "DebugRunControls.h"
 #include "frontpanel/Settings.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -67,6 +69,14 @@ public:
     TBinPane Bin{Editing};
     TRunControls Run{Editing, List};
 
+    // The window's own menu (the context menu of its background and group frames), also reached
+    // by the keys of its items.
+    QMenu* ContextMenu = nullptr;
+    QAction* StartClockAction = nullptr;
+
+    // "Debug Window - " and the processor's state in short.
+    void UpdateTitle();
+
     // Creation, show and hide.
     void DebugCreate(const QString& settingsFile);
     void DebugShow();
@@ -82,6 +92,8 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
+    void CreateMenu();
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
     TAnchors anchors;
 };
