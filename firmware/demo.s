@@ -234,10 +234,15 @@ init_check_history:
         mov #ans_num,r0         ; a last result out of shape is forgotten alone
         cmp (r0)+,#1
         bhi init_no_answer
-        mov (r0)+,r1
-        add #20,r1
-        cmp r1,#40
+        mov (r0)+,r1            ; exponent -99..99
+        add #63,r1
+        cmp r1,#0C6
         bhi init_no_answer
+        mov (r0),r1             ; the first limb 1000..9999, or 0 for zero
+        beq init_answer_limbs
+        cmp r1,#3E8
+        blo init_no_answer
+init_answer_limbs:
         mov #4,r1
 init_check_answer:
         cmp (r0)+,#270F
@@ -1200,9 +1205,9 @@ num_acc:        .blkw 6         ; the left operand and the result
 num_opd:        .blkw 6         ; the right operand
 pow_base:       .blkw 12        ; x, x^2 and x^3 while a power is raised
 work:           .blkw 0A        ; limbs of a result before rounding
-work_pad:       .blkw 5         ; always 0: what lies below work's last limb
+work_pad:       .blkw 6         ; always 0: what lies below work's last limb
 vwork:          .blkw 0A        ; the other addend, shifted
-uwork:          .blkw 0A        ; the dividend and its remainders
+uwork:          .blkw 0B        ; the dividend and its remainders
 dv:             .blkw 4         ; the divisor, scaled
 digs:           .blkb 14        ; digits of a number being read or written
 rdig:           .blkb 14        ; the same rounded
@@ -1210,7 +1215,8 @@ fmt_text:       .blkb 18        ; a number written out
 res_sign:       .blkw 1
 res_exp:        .blkw 1
 loop_n:         .blkw 1
-mul_ap:         .blkw 1         ; the limb of the multiplication row
+add_divisor:    .blkw 1         ; 10^digits an addend moves down within its limbs
+add_factor:     .blkw 1         ; 10^(4 - those digits)
 div_up:         .blkw 1         ; the dividend limb of the quotient limb being found
 div_qp:         .blkw 1         ; where that quotient limb goes
 div_u2:         .blkw 1
