@@ -313,27 +313,20 @@ number_not_over:
         bge number_in_range
         jmp acc_zero
 number_in_range:
-        ; L1 takes (e10 mod 4) + 1 digits, the other limbs four each.
-        mov r3,r5
-        bic #0FFFC,r5
-        sub r5,r3
-        asr r3
-        asr r3
-        mov #num_acc,r0
+        mov #num_acc,r0         ; four digits a limb
         clr (r0)+
         mov r3,(r0)+
         mov #digs,r2
-        inc r5                  ; digits of this limb
         mov #4,r4
 number_limb:
         clr r1
+        mov #4,r5
 number_limb_digit:
         mul #0A,r1
         movb (r2)+,r3
         add r3,r1
         sob r5,number_limb_digit
         mov r1,(r0)+
-        mov #4,r5
         sob r4,number_limb
         rts pc
 
@@ -351,8 +344,8 @@ format_number:
         movb #30,(r3)+          ; 0
         jmp format_end
 format_digits:
-        mov #num_acc+4,r2       ; the 16 digits of the limbs into rdig
-        mov #rdig+4,r5
+        mov #num_acc+4,r2       ; the 16 digits of the limbs into digs
+        mov #digs+4,r5
         mov #4,loop_n
 format_limb:
         mov (r2)+,r1
@@ -366,29 +359,9 @@ format_limb_digit:
         add #8,r5
         dec loop_n
         bne format_limb
-        mov #digs,r0            ; from the first non-zero one into digs
-        mov #0A,r1
-format_clear:
-        clr (r0)+
-        sob r1,format_clear
-        mov num_acc+2,r4        ; exponent of the first digit: 4x + 3 - leading zeros
-        asl r4
-        asl r4
-        add #3,r4
-        mov #rdig,r1
-format_skip:
-        tstb (r1)
-        bne format_copy
-        inc r1
-        dec r4
-        br format_skip
-format_copy:
-        mov r4,fmt_exp0
-        mov #digs,r0
-format_copy_next:
-        movb (r1)+,(r0)+
-        cmp r1,#rdig+10
-        blo format_copy_next
+        clr -(r5)               ; digs[16..19]
+        clr -(r5)
+        mov num_acc+2,fmt_exp0
         mov fmt_places,r0
         jsr pc,round_digits
         mov fmt_exp,r4

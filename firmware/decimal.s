@@ -4,17 +4,16 @@
 ;
 ; A number is six words:
 ;   +0  sign: 0 positive, 1 negative
-;   +2  exponent x, a signed count of limbs
+;   +2  exponent: the decimal exponent of the first digit, -99..99
 ;   +4  four limbs L1 L2 L3 L4, each 0..9999 (0..270F), L1 the most significant
-; Its value is L1.L2L3L4 (base 10000) times 10000^x. L1 is never 0 except in zero, which is all
-; words 0. A limb holds four decimal digits, so the number keeps 13 to 16 significant digits
-; (L1 has 1 to 4 of them) and every operation is exact decimal arithmetic rounded to that: 0.1
-; is the limbs 0 1000 0 0 with x = -1 and 0.1 + 0.2 is exactly 0.3. The processor's MUL and
-; DIV do one limb product or quotient each.
+; The limbs hold 16 decimal digits d1 d2 .. d16, four each, and the value is d1.d2..d16 times
+; 10 to the exponent. L1 is at least 1000 (d1 is not 0) except in zero, which is all words 0. So
+; every number keeps 16 significant digits, and every operation is exact decimal arithmetic
+; rounded to them: 0.1 is 1000 0 0 0 with exponent -1, and 0.1 + 0.2 is exactly 0.3. The
+; processor's MUL and DIV do one limb product or quotient each.
 ;
-; Results whose decimal exponent (that of their first digit) is above 99 raise OVERFLOW at the
-; operator's position (op_pos); below -99 they become 0. So the exponent word stays within a
-; few dozen limbs and never wraps.
+; Results above 9.999..E99 raise OVERFLOW at the operator's position (op_pos); below 1E-99 they
+; become 0.
 ;
 ; The routines work on num_acc (the left operand and the result) and num_opd (the right
 ; operand) and may change R0-R5 and num_opd. Errors leave through calc_raise (calc.s) with the
@@ -55,7 +54,7 @@ acc_zero_next:
 ; num_acc := 1
 acc_one:
         jsr pc,acc_zero
-        inc num_acc+4
+        mov #3E8,num_acc+4
         rts pc
 
 ; num_acc := -num_acc (zero stays unsigned)
@@ -93,9 +92,10 @@ pop_acc:
 
 ; ---------------------------------------------------------------------------------------------
 ; Rounding into num_acc. The limbs of a result are in work[0..9] (work[0] the most significant),
-; its sign in res_sign and its value is work[0].work[1]... times 10000^res_exp. Leading zero
-; limbs are shifted out (the five zero words of work_pad follow work), the fifth limb rounds the
-; fourth half away from zero (the sign stands apart), and the range is checked.
+; its sign in res_sign, and res_exp is the decimal exponent of work[0]'s last digit. Leading
+; zero limbs are shifted out (the zero words of work_pad follow work), then leading zero digits
+; (a multiplication by 10, 100 or 1000 of six limbs), the fifth limb rounds the fourth half away
+; from zero (the sign stands apart), and the range is checked.
 
 finish:
         mov #work,r1
@@ -108,18 +108,75 @@ finish_lead:
 finish_found:
         tst -(r1)
         cmp r1,#work
-        beq finish_round
+        beq finish_digits
         mov r1,r0
         sub #work,r0
-        asr r0
-        sub r0,res_exp
+        asl r0
+        sub r0,res_exp          ; four digits a limb
         mov #work,r0
         mov (r1)+,(r0)+
         mov (r1)+,(r0)+
         mov (r1)+,(r0)+
         mov (r1)+,(r0)+
         mov (r1)+,(r0)+
+        mov (r1)+,(r0)+
+finish_digits:
+        mov res_exp,r5
+        add #3,r5               ; the exponent when work[0] has four digits
+        mov work,r0
+        cmp r0,#3E8
+        bhis finish_round
+        mov #0A,r4
+        dec r5
+        cmp r0,#64
+        bhis finish_shift
+        mov #64,r4
+        dec r5
+        cmp r0,#0A
+        bhis finish_shift
+        mov #3E8,r4
+        dec r5
+finish_shift:
+        mov work+0A,r2          ; work[0..4] times R4, with what comes up from work[5]
+        mul r4,r2
+        div #2710,r2
+        mov #work+0A,r3
+        mov -(r3),r0
+        mul r4,r0
+        add r2,r1
+        adc r0
+        div #2710,r0
+        mov r1,(r3)
+        mov r0,r2
+        mov -(r3),r0
+        mul r4,r0
+        add r2,r1
+        adc r0
+        div #2710,r0
+        mov r1,(r3)
+        mov r0,r2
+        mov -(r3),r0
+        mul r4,r0
+        add r2,r1
+        adc r0
+        div #2710,r0
+        mov r1,(r3)
+        mov r0,r2
+        mov -(r3),r0
+        mul r4,r0
+        add r2,r1
+        adc r0
+        div #2710,r0
+        mov r1,(r3)
+        mov r0,r2
+        mov -(r3),r0
+        mul r4,r0
+        add r2,r1
+        adc r0
+        div #2710,r0
+        mov r1,(r3)
 finish_round:
+        mov r5,res_exp
         cmp work+8,#1388        ; 5000
         blo finish_copy
         mov #work+8,r1
@@ -130,7 +187,7 @@ finish_carry:
         clr (r1)
         cmp r1,#work
         bhi finish_carry
-        mov #1,work             ; 9999 9999 9999 9999 rounded up: one limb more
+        mov #3E8,work           ; 9999 9999 9999 9999 rounded up: 1000 0 0 0, one digit more
         inc res_exp
 finish_copy:
         mov res_sign,num_acc
@@ -139,40 +196,15 @@ finish_copy:
         mov work+2,num_acc+6
         mov work+4,num_acc+8
         mov work+6,num_acc+0A
-        cmp res_exp,#17         ; 23 limbs and less: far inside the range
-        bgt check_range
-        cmp res_exp,#0FFE8      ; -24
-        bge range_done
-; Range of num_acc: OVERFLOW above 9.999..E99, zero below 1E-99.
-check_range:
-        jsr pc,acc_decimal_exponent
-        cmp r0,#63              ; 99
+        cmp res_exp,#63         ; 99
         bgt range_over
-        cmp r0,#0FF9D           ; -99
+        cmp res_exp,#0FF9D      ; -99
         bge range_done
         jmp acc_zero
 range_over:
         mov #text_overflow,r0
         jmp calc_raise
 range_done:
-        rts pc
-
-; R0 := the decimal exponent of num_acc's first digit (0 for zero).
-acc_decimal_exponent:
-        mov num_acc+2,r0
-        asl r0
-        asl r0
-        mov num_acc+4,r1
-        cmp r1,#0A
-        blo exponent_done
-        inc r0
-        cmp r1,#64              ; 100
-        blo exponent_done
-        inc r0
-        cmp r1,#3E8             ; 1000
-        blo exponent_done
-        inc r0
-exponent_done:
         rts pc
 
 ; ---------------------------------------------------------------------------------------------
@@ -184,7 +216,9 @@ num_sub:
         jsr pc,opd_negate
 num_add:
         tst num_opd+4
-        beq add_done            ; x + 0
+        bne add_nonzero
+        rts pc                  ; x + 0
+add_nonzero:
         tst num_acc+4
         bne add_both
         jmp opd_to_acc          ; 0 + y
@@ -197,37 +231,53 @@ add_both:
         mov #num_acc,r5
 add_ordered:
         mov 2(r4),r3
-        sub 2(r5),r3        ; limbs between them
-        cmp r3,#6
-        blt add_aligned
+        sub 2(r5),r3            ; digits between them
+        cmp r3,#13
+        ble add_aligned
         mov r4,r0               ; the smaller one lies wholly below the rounding limb
         mov #num_acc,r1
         jmp copy_number
 add_aligned:
-        mov #work,r0            ; work, work_pad and vwork, 25 words
-        mov #19,r1
+        mov #work,r0            ; work, work_pad and vwork, 26 words
+        mov #1A,r1
 add_clear:
         clr (r0)+
         sob r1,add_clear
         mov r4,r0
         add #4,r0
         mov #work+2,r1
-        mov #4,r2
-add_place_x:
         mov (r0)+,(r1)+
-        sob r2,add_place_x
-        mov r5,r0
-        add #4,r0
-        mov r3,r1
-        asl r1
-        add #vwork+2,r1
-        mov #4,r2
+        mov (r0)+,(r1)+
+        mov (r0)+,(r1)+
+        mov (r0)+,(r1)+
+        mov r3,r2               ; the other one: whole limbs down, then the digits left over
+        bic #0FFFC,r2           ; divide its limbs by 1, 10, 100 or 1000
+        asr r3
+        asr r3
+        asl r3
+        add #vwork+2,r3
+        asl r2
+        mov pow10(r2),add_divisor
+        neg r2
+        mov pow10+8(r2),add_factor ; what the last remainder is worth a limb further down
+        mov r5,r2
+        add #4,r2
+        clr r1
+        mov #4,loop_n
 add_place_y:
-        mov (r0)+,(r1)+
-        sob r2,add_place_y
+        mov r1,r0
+        mul #2710,r0
+        add (r2)+,r1
+        adc r0
+        div add_divisor,r0
+        mov r0,(r3)+
+        dec loop_n
+        bne add_place_y
+        mul add_factor,r1
+        mov r1,(r3)
         mov (r4),res_sign
         mov 2(r4),res_exp
-        inc res_exp             ; work[0] is the room for the carry
+        inc res_exp             ; work[0], above the first limb, is the room for the carry
         cmp (r4),(r5)
         bne add_unlike
         mov #work+14,r0
@@ -293,7 +343,8 @@ opd_negate:
 ; ---------------------------------------------------------------------------------------------
 ; Multiplication, column by column from the lowest limb of the product: the limb products of a
 ; column are summed in 32 bits (at most four below 10^8, with the carry below 2^31) and the sum
-; split by one DIV by 20000, whose quotient always fits a word. Written out, as this is where
+; split by one DIV by 10000; the middle column, the only one with four products, divides by
+; 20000 so that its quotient still fits a word. Written out, as this is where
 ; most of the time of a line goes. work[1..7] take the columns, work[0] the last carry.
 
 num_mul:
@@ -314,18 +365,12 @@ mul_both:
         mov r0,res_sign
         mov num_acc+2,r0
         add 2(r5),r0
-        inc r0
+        sub #2,r0               ; work[0]: the product's digits 10^28 to 10^31
         mov r0,res_exp
         mov #num_acc,r4
         mov A(r4),r2
         mul A(r5),r2
-        div #4E20,r2            ; / 20000: the quotient fits a word
-        asl r2
-        cmp r3,#2710
-        blo mul_column_7
-        sub #2710,r3
-        inc r2
-mul_column_7:
+        div #2710,r2
         mov r3,work+E
         mov r2,r3
         clr r2
@@ -339,13 +384,7 @@ mul_column_7:
         add r1,r3
         adc r2
         add r0,r2
-        div #4E20,r2
-        asl r2
-        cmp r3,#2710
-        blo mul_column_6
-        sub #2710,r3
-        inc r2
-mul_column_6:
+        div #2710,r2
         mov r3,work+C
         mov r2,r3
         clr r2
@@ -364,13 +403,7 @@ mul_column_6:
         add r1,r3
         adc r2
         add r0,r2
-        div #4E20,r2
-        asl r2
-        cmp r3,#2710
-        blo mul_column_5
-        sub #2710,r3
-        inc r2
-mul_column_5:
+        div #2710,r2
         mov r3,work+A
         mov r2,r3
         clr r2
@@ -394,7 +427,7 @@ mul_column_5:
         add r1,r3
         adc r2
         add r0,r2
-        div #4E20,r2
+        div #4E20,r2            ; / 20000: four products, the quotient fits a word
         asl r2
         cmp r3,#2710
         blo mul_column_4
@@ -419,13 +452,7 @@ mul_column_4:
         add r1,r3
         adc r2
         add r0,r2
-        div #4E20,r2
-        asl r2
-        cmp r3,#2710
-        blo mul_column_3
-        sub #2710,r3
-        inc r2
-mul_column_3:
+        div #2710,r2
         mov r3,work+6
         mov r2,r3
         clr r2
@@ -439,13 +466,7 @@ mul_column_3:
         add r1,r3
         adc r2
         add r0,r2
-        div #4E20,r2
-        asl r2
-        cmp r3,#2710
-        blo mul_column_2
-        sub #2710,r3
-        inc r2
-mul_column_2:
+        div #2710,r2
         mov r3,work+4
         mov r2,r3
         clr r2
@@ -454,13 +475,7 @@ mul_column_2:
         add r1,r3
         adc r2
         add r0,r2
-        div #4E20,r2
-        asl r2
-        cmp r3,#2710
-        blo mul_column_1
-        sub #2710,r3
-        inc r2
-mul_column_1:
+        div #2710,r2
         mov r3,work+2
         mov r2,r3
         clr r2
@@ -476,17 +491,11 @@ square_nonzero:
         clr res_sign
         mov num_acc+2,r0
         asl r0
-        inc r0
+        sub #2,r0
         mov r0,res_exp
         mov num_acc+A,r2
         mul num_acc+A,r2
-        div #4E20,r2            ; / 20000: the quotient fits a word
-        asl r2
-        cmp r3,#2710
-        blo sqr_column_7
-        sub #2710,r3
-        inc r2
-sqr_column_7:
+        div #2710,r2
         mov r3,work+E
         mov r2,r5
         mov num_acc+8,r2
@@ -495,13 +504,7 @@ sqr_column_7:
         rol r2
         add r5,r3
         adc r2
-        div #4E20,r2
-        asl r2
-        cmp r3,#2710
-        blo sqr_column_6
-        sub #2710,r3
-        inc r2
-sqr_column_6:
+        div #2710,r2
         mov r3,work+C
         mov r2,r5
         mov num_acc+6,r2
@@ -515,13 +518,7 @@ sqr_column_6:
         add r0,r2
         add r5,r3
         adc r2
-        div #4E20,r2
-        asl r2
-        cmp r3,#2710
-        blo sqr_column_5
-        sub #2710,r3
-        inc r2
-sqr_column_5:
+        div #2710,r2
         mov r3,work+A
         mov r2,r5
         mov num_acc+4,r2
@@ -535,7 +532,7 @@ sqr_column_5:
         rol r2
         add r5,r3
         adc r2
-        div #4E20,r2
+        div #4E20,r2            ; / 20000: four products, the quotient fits a word
         asl r2
         cmp r3,#2710
         blo sqr_column_4
@@ -555,13 +552,7 @@ sqr_column_4:
         add r0,r2
         add r5,r3
         adc r2
-        div #4E20,r2
-        asl r2
-        cmp r3,#2710
-        blo sqr_column_3
-        sub #2710,r3
-        inc r2
-sqr_column_3:
+        div #2710,r2
         mov r3,work+6
         mov r2,r5
         mov num_acc+4,r2
@@ -570,26 +561,14 @@ sqr_column_3:
         rol r2
         add r5,r3
         adc r2
-        div #4E20,r2
-        asl r2
-        cmp r3,#2710
-        blo sqr_column_2
-        sub #2710,r3
-        inc r2
-sqr_column_2:
+        div #2710,r2
         mov r3,work+4
         mov r2,r5
         mov num_acc+4,r2
         mul num_acc+4,r2
         add r5,r3
         adc r2
-        div #4E20,r2
-        asl r2
-        cmp r3,#2710
-        blo sqr_column_1
-        sub #2710,r3
-        inc r2
-sqr_column_1:
+        div #2710,r2
         mov r3,work+2
         mov r2,r5
         mov r5,work
@@ -615,8 +594,9 @@ mul_limbs_next:
 ; ---------------------------------------------------------------------------------------------
 ; Division: long division in base 10000 with quotient limbs estimated by DIV from the top two
 ; limbs (both operands first scaled so that the divisor's top limb is at least 5000, which makes
-; the estimate at most two too large; a final add-back covers the rare last case). Six quotient
-; limbs give four and the rounding limb even when the first is 0.
+; the estimate at most two too large; a final add-back covers the rare last case). The first
+; quotient limb is a single digit (or 0): six limbs give 16 digits and the rounding limb, seven
+; when the first is 0.
 
 num_div:
         tst num_opd+4
@@ -653,7 +633,7 @@ div_short_limb:
         div r4,r0
         mov r0,(r3)+
         sob r5,div_short_limb
-        mov #2,r5
+        mov #3,r5
 div_short_tail:
         mov r1,r0
         mul #2710,r0
@@ -673,7 +653,7 @@ div_long:
         mov #dv+8,r3
         jsr pc,mul_limbs        ; dv: the scaled divisor, nothing carried out
         mov #uwork+0A,r0
-        mov #5,r1
+        mov #6,r1
 div_clear:
         clr (r0)+
         sob r1,div_clear
@@ -789,7 +769,7 @@ div_store:
         mov r2,(r0)+
         mov r0,div_qp
         add #2,div_up
-        cmp r0,#work+0A         ; five limbs, a sixth when the first is 0
+        cmp r0,#work+0C         ; six limbs, a seventh when the first is 0
         blo div_limb_far
         bhi div_clear_rest
         tst work
@@ -813,11 +793,29 @@ num_pow:
         bne pow_nonzero
         jmp acc_one             ; x ^ 0 = 1, also 0 ^ 0
 pow_nonzero:
-        mov num_opd+2,r1    ; the units limb, 0..3
+        mov num_opd+2,r1        ; the exponent of the exponent
         bmi pow_not_whole
-        mov r1,r2
+        clr pow_odd
+        cmp r1,#0F
+        ble pow_digits
+        jmp pow_large           ; beyond 16 digits: whole, and even
+pow_digits:
+        beq pow_whole           ; the last digit is the units digit
+        mov r1,r2               ; its digits after the point must be 0: from digit E+1 on
+        inc r2
+        mov r2,r3
+        bic #0FFFC,r3           ; the place of that digit in its limb
+        asr r2
+        asr r2
         asl r2
-        add #num_opd+4+2,r2  ; the limbs after it must be 0
+        add #num_opd+4,r2       ; its limb
+        asl r3
+        neg r3
+        clr r4
+        mov (r2)+,r5
+        div pow10+8(r3),r4      ; the limb's digits from that place on
+        tst r5
+        bne pow_not_whole
 pow_fraction:
         cmp r2,#num_opd+0C
         bhis pow_whole
@@ -827,28 +825,34 @@ pow_not_whole:
         mov #text_not_integer,r0
         jmp calc_raise
 pow_whole:
-        clr pow_odd             ; the parity of n: low bit of its units limb
-        cmp r1,#3
-        bgt pow_parity_done
-        mov r1,r2
+        mov r1,r2               ; the parity: the units digit, digit E
+        bic #0FFFC,r2
+        mov r1,r3
+        asr r3
+        asr r3
+        asl r3
         asl r2
-        mov num_opd+4(r2),pow_odd
+        neg r2
+        clr r4
+        mov num_opd+4(r3),r5
+        div pow10+6(r2),r4      ; the limb up to the units digit
+        mov r4,pow_odd
         bic #0FFFE,pow_odd
-pow_parity_done:
-        mov num_opd+4,r0     ; |n| as a word, when it fits
-        tst r1
-        beq pow_small
-        cmp r1,#1
+        cmp r1,#4
+        bgt pow_large
+        blt pow_small_n
+        mov num_opd+4,r0        ; 5 digits: L1 * 10 + the first digit of L2
+        mul #0A,r0
+        mov num_opd+6,r3
+        clr r2
+        div #3E8,r2
+        add r2,r1
+        adc r0
         bne pow_large
-        cmp r0,#6
-        bhi pow_large
-        mov r0,r2
-        mul #2710,r2
-        add num_opd+4+2,r3
-        adc r2
-        tst r2
-        bne pow_large
-        mov r3,r0
+        mov r1,r0
+        br pow_small
+pow_small_n:
+        mov r4,r0               ; up to 4 digits: the limb up to the units digit
 pow_small:
         mov r0,pow_n
         tst num_acc+4
@@ -941,7 +945,7 @@ pow_large_base:
         tst num_acc+2
         bmi pow_large_compare
         bgt pow_large_greater
-        cmp num_acc+4,#1
+        cmp num_acc+4,#3E8
         bne pow_large_greater
         bis num_acc+4+2,r2
         bis num_acc+4+4,r2
@@ -965,9 +969,13 @@ pow_large_zero:
 num_percent:
         mov #num_opd,r0
         clr (r0)+
-        mov #0FFFF,(r0)+        ; 0.01 = 100 * 10000^-1
-        mov #64,(r0)+
+        mov #0FFFE,(r0)+        ; 0.01: 1.000 times 10^-2
+        mov #3E8,(r0)+
         clr (r0)+
         clr (r0)+
         clr (r0)+
         jmp num_mul
+
+; Powers of ten that fit a word: 1, 10, 100, 1000, 10000.
+pow10:
+        .word 1, 0A, 64, 3E8, 2710

@@ -1,12 +1,16 @@
-; demo.s - the open demo firmware of the Velmora PV-27
+; demo.s - the open firmware of the Velmora PV-27: a pocket calculator
 ;
-; A small line editor that shows what the device can do: it greets with "PV-27 READY", echoes
-; what is typed on the 12 dot-matrix cells with a 5 x 7 font of its own, shows the number of the
-; last key on the seven-segment digits, keeps the typed line and the last lines entered across
-; power-off, stops the processor clock while nobody types, and has a HALT-mode monitor and trap
-; handlers that say what happened. It is also an example program: the build assembles it with
-; pv27-as into rom.bin. The HALT-mode monitor and the trap handlers are in monitor.s, the font
-; in font.s; this file includes both where their bytes lie in the ROM.
+; A line editor that computes: it greets with "PV-27 CALC", echoes what is typed on the 12
+; dot-matrix cells with a 5 x 7 font of its own, and on EXE (or ENTER, or "=" at the end of the
+; line) evaluates the line in decimal floating point and shows the result right-aligned, or an
+; error whose next key brings the line back with the cursor at the fault. It shows the number of
+; the last key on the seven-segment digits, keeps the typed line, the last lines entered and the
+; last result across power-off, runs the fast clock while it handles a key and stops the clock
+; while nobody types, and has a HALT-mode monitor and trap handlers that say what happened. It is
+; also an example program: the build assembles it with pv27-as into rom.bin. Reading and
+; evaluating a line is in calc.s, the arithmetic in decimal.s, the HALT-mode monitor and the trap
+; handlers in monitor.s, the font in font.s; this file includes them where their bytes lie in the
+; ROM.
 ;
 ; Syntax: numbers are hexadecimal (.radix 16, as in the debugger), written without prefix or
 ; suffix; instruction lines are exactly what the debugger's line assembler accepts: "#n" is an
@@ -25,16 +29,18 @@
 ;   0104       control register: bit 10 (0400) clock running, bit 11 (0800) fast clock
 ;   0108-1FFF  code and tables
 ;   2000-27FF  RAM, the smallest size the device ships with:
-;     2000-2023  kept across power-off: marker "PV27", the line's length and cursor, the
-;                history of entered lines (count, newest slot, lengths), the modes
-;     2030-205D  working variables, cleared at every start
+;     2000-202F  kept across power-off: marker "PV27", the line's length and cursor, the
+;                history of entered lines (count, newest slot, lengths), the modes, the last
+;                result
+;     2030-2067  working variables, cleared at every start
 ;     2070       shift byte: bit 0 asks for the second meaning of the next letter key (the PC
 ;                keyboard sets it when a typed character lies on a letter key); cleared here
 ;                once used
 ;     2080-20BF  the line being edited (64 characters at most), kept across power-off
-;     20C0-20D7  texts being built for the display
+;     20C0-20E3  texts being built for the display
 ;     2100-22FF  the last 8 lines entered, 64 bytes each, kept across power-off
-;     2300-27FF  stack, from 2800 downwards
+;     2300-23FF  the calculator's working numbers, valid while a line is evaluated
+;     2400-27FF  stack, from 2800 downwards
 ;
 ; The emulator saves the RAM in "ram.bin" when it closes. At start the firmware trusts what it
 ; finds only if the marker is there and every length and mode is in range; otherwise it starts
@@ -58,8 +64,9 @@
 ;   INS          02 10   typing inserts (otherwise it overwrites)
 ;   HALT         03 08   the HALT-mode monitor runs
 ;   IDLE         03 10   the processor clock is stopped until a key
-;   E            04 08   the last key could not be done (the line is full)
-;   M            04 10   there is an entered line for ANS
+;   busy         00 01   a line is being computed
+;   E            04 08   the last key could not be done (the line is full), or an error shows
+;   M            04 10   there is a last result for ANS
 ;   left, right  05 02, 05 08   the line goes on left, right of the display
 ; The digits show the number of the last key.
 ;
@@ -82,9 +89,12 @@
 ;   12 CLR               clear the line
 ;   20 AC                clear the line, end SHIFT and insert mode
 ;   38 INS               insert or overwrite
-;   75 ENTER, 25 EXE     enter the line: keep it in the history, start an empty one
+;   75 ENTER, 25 EXE     enter the line: keep it in the history, compute it, show the result
+;                        and start an empty line (an error keeps the line); "=" as the last
+;                        character does the same
 ;   3 up, 8 down         older, newer entered line
-;   35 ANS               type the last entered line at the cursor
+;   35 ANS               type the last result at the cursor, with all its digits
+;   + - * / ^ %          first after a result: the result is typed before them
 ;   11, 74 SHIFT         the next letter key gives its second meaning
 ;   1 PRG, 2 RUN         program or run mode (only the indicators: a demo has no programs)
 ;   6 DRG                angle unit DEG, RAD, GRA in turn (only the indicators)
@@ -224,10 +234,15 @@ init_check_history:
         mov #ans_num,r0         ; a last result out of shape is forgotten alone
         cmp (r0)+,#1
         bhi init_no_answer
-        mov (r0)+,r1
-        add #20,r1
-        cmp r1,#40
+        mov (r0)+,r1            ; exponent -99..99
+        add #63,r1
+        cmp r1,#0C6
         bhi init_no_answer
+        mov (r0),r1             ; the first limb 1000..9999, or 0 for zero
+        beq init_answer_limbs
+        cmp r1,#3E8
+        blo init_no_answer
+init_answer_limbs:
         mov #4,r1
 init_check_answer:
         cmp (r0)+,#270F
@@ -1190,9 +1205,9 @@ num_acc:        .blkw 6         ; the left operand and the result
 num_opd:        .blkw 6         ; the right operand
 pow_base:       .blkw 12        ; x, x^2 and x^3 while a power is raised
 work:           .blkw 0A        ; limbs of a result before rounding
-work_pad:       .blkw 5         ; always 0: what lies below work's last limb
+work_pad:       .blkw 6         ; always 0: what lies below work's last limb
 vwork:          .blkw 0A        ; the other addend, shifted
-uwork:          .blkw 0A        ; the dividend and its remainders
+uwork:          .blkw 0B        ; the dividend and its remainders
 dv:             .blkw 4         ; the divisor, scaled
 digs:           .blkb 14        ; digits of a number being read or written
 rdig:           .blkb 14        ; the same rounded
@@ -1200,7 +1215,8 @@ fmt_text:       .blkb 18        ; a number written out
 res_sign:       .blkw 1
 res_exp:        .blkw 1
 loop_n:         .blkw 1
-mul_ap:         .blkw 1         ; the limb of the multiplication row
+add_divisor:    .blkw 1         ; 10^digits an addend moves down within its limbs
+add_factor:     .blkw 1         ; 10^(4 - those digits)
 div_up:         .blkw 1         ; the dividend limb of the quotient limb being found
 div_qp:         .blkw 1         ; where that quotient limb goes
 div_u2:         .blkw 1

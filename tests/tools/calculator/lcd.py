@@ -2,6 +2,7 @@
 font: the glyphs are taken from rom.bin (their address is the word at 0x0020), in the order the
 firmware keeps them (0x20-0x7E, the Cyrillic capitals 0xC0-0xDF, 0xA8, then a box)."""
 
+import os
 import subprocess
 
 CELLS = 12
@@ -56,7 +57,7 @@ class Device:
     (none: a device never used)."""
 
     def __init__(self, tool, folder):
-        self.tool = tool
+        self.tool = os.path.abspath(tool)
         self.folder = folder
         with open(f"{folder}/rom.bin", "rb") as f:
             self.font = read_font(f.read())
