@@ -4,24 +4,32 @@
 // classes. None of them traps. The source field is resolved completely before the destination.
 #pragma once
 
+#include <type_traits>
+
 #include "ExecAlu.h"
 
 namespace exec {
 
-// C is the top bit of the carry or borrow vector (the carry or borrow out of the sign bit) and V
-// is set when the carries out of the top two bits differ (signed overflow).
+// C is the carry or borrow out of the sign bit, V signed overflow. Both come from the host's own
+// add and subtract with overflow checks, which compile to the host's carry and overflow flags.
 template <class W>
-[[gnu::always_inline]] inline void SetArithmeticFlags(unsigned r, unsigned vector)
+using Unsigned = std::conditional_t<W::Mask == 0xFFFF, uint16_t, uint8_t>;
+template <class W>
+using Signed = std::conditional_t<W::Mask == 0xFFFF, int16_t, int8_t>;
+
+template <class W>
+[[gnu::always_inline]] inline void SetArithmeticFlags(unsigned r, bool carry, bool overflow)
 {
-    const uint16_t c = (vector & W::Sign) ? FlagC : 0;
-    const uint16_t v = ((vector ^ (vector << 1)) & W::Sign) ? FlagV : 0;
-    PSW = uint16_t((PSW & 0xFFF0) | c | v | NZBits<W>(r));
+    PSW = uint16_t((PSW & 0xFFF0) | (carry ? FlagC : 0) | (overflow ? FlagV : 0) | NZBits<W>(r));
 }
 
 [[gnu::always_inline]] inline unsigned AddWithFlags(unsigned src, unsigned dst)
 {
-    const unsigned r = (dst + src) & WordWidth::Mask;
-    SetArithmeticFlags<WordWidth>(r, (src & dst) | ((src | dst) & ~r));
+    uint16_t r;
+    int16_t ignored;
+    const bool carry = __builtin_add_overflow(uint16_t(dst), uint16_t(src), &r);
+    const bool overflow = __builtin_add_overflow(int16_t(dst), int16_t(src), &ignored);
+    SetArithmeticFlags<WordWidth>(r, carry, overflow);
     return r;
 }
 
@@ -29,8 +37,11 @@ template <class W>
 template <class W>
 [[gnu::always_inline]] inline unsigned SubtractWithFlags(unsigned m, unsigned s)
 {
-    const unsigned r = (m - s) & W::Mask;
-    SetArithmeticFlags<W>(r, (s & r) | ((s | r) & ~m));
+    Unsigned<W> r;
+    Signed<W> ignored;
+    const bool borrow = __builtin_sub_overflow(Unsigned<W>(m), Unsigned<W>(s), &r);
+    const bool overflow = __builtin_sub_overflow(Signed<W>(m), Signed<W>(s), &ignored);
+    SetArithmeticFlags<W>(r, borrow, overflow);
     return r;
 }
 
