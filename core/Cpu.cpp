@@ -2,6 +2,7 @@
 // itself is in Cpu.h.
 #include "Cpu.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "Decoder.h"
@@ -43,8 +44,10 @@ bool NeedsFullStep()
 template <class Next>
 [[gnu::always_inline]] inline void RunSteps(Next next)
 {
-    bool full = NeedsFullStep();
+    // Every step leaves PC even, but the debugger or a loaded state may have left it odd: the first
+    // step then goes through CpuStep, which makes it even after its instruction.
     uint16_t pc = PC.Word();
+    bool full = NeedsFullStep() || (pc & 1) != 0;
     for (;;) {
         int32_t cost;
         const uint16_t control = ControlRegister.Word();
@@ -134,10 +137,16 @@ void RunSlice(const std::function<void()>& showDebugWindow)
         --SkipTicks;
         return;
     }
-    // The budget grows before the pause test, so it accumulates while the debug window is open
-    // and is spent in the first tick after it hides.
+    const int64_t before = RunBudget;
     AddToBudget(CpuSpeed);
-    if (RunBudget <= 0 || EmulationPaused)
+    if (EmulationPaused) {
+        // A paused tick adds at most one tick's worth: the budget of a long pause would otherwise
+        // all be spent in the first tick after it and freeze the window for seconds. A debt is
+        // still paid off and a remainder left by a stop is kept.
+        RunBudget = std::min(RunBudget, std::max<int64_t>(before, CpuSpeed));
+        return;
+    }
+    if (RunBudget <= 0)
         return;
     // No step reads or changes the run-control variables; only showDebugWindow does. So the loop
     // keeps them in locals and stores them back before it calls out or ends.
