@@ -7,6 +7,7 @@
 #include "Dispatch.h"
 #include "Decoder.h"
 #include "Srcdst.h"
+#include "Vectors.h"
 #include "Def.h"
 
 void CpuReset();
@@ -26,7 +27,7 @@ int32_t StartUnusualStep(int32_t cost);
         PC.SetWord(PC.Word() & 0xFFFE);
     // The T bit tested is the one the instruction left; RTT's latch defers the trap by one step.
     if ((PSW & FlagT) && vector == 0 && !RttLatch)
-        vector = 0x000C; // the trace trap shares the vector of BPT
+        vector = BptVector; // the trace trap shares the vector of BPT
     if (vector != 0)
         TrapEntry(vector);
     RttLatch = false;

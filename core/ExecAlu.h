@@ -40,6 +40,21 @@ template <class W>
     PSW = uint16_t((PSW & 0xFFF1) | NZBits<W>(r & W::Mask));
 }
 
+// MOVB and MFPS: into a register the byte is sign-extended over the whole register, into memory
+// one byte is stored; the flags as for every move.
+// D is the destination's operand class.
+template <unsigned D>
+[[gnu::always_inline]] inline uint16_t MoveByteToDestination(unsigned b)
+{
+    const unsigned field = DestinationField();
+    if (IsRegisterOperand<D>(field))
+        RegisterCell(field).SetWord(uint16_t(ByteWidth::Signed(b)));
+    else
+        WriteLocationAt(ResolveOperandOf<D>(field, ByteWidth::SizeMask)).SetByte(uint8_t(b));
+    SetLogicFlags<ByteWidth>(b);
+    return 0;
+}
+
 // Reads the destination field through SourceOperand and stores operation(x) back. A memory
 // destination is written through the write decode of the address that the read used, so the
 // addressing mode runs once; reads and writes of one address may reach different storage (ROM

@@ -4,10 +4,7 @@
 #pragma once
 
 #include "Exec.h"
-
-namespace exec {
-constexpr uint16_t RegisterJumpVector = 0x0004;
-}
+#include "Vectors.h"
 
 // A register has no address to jump to: trap before touching anything.
 struct JmpOp {
@@ -15,7 +12,7 @@ struct JmpOp {
     {
         const unsigned field = DestinationField();
         if (IsRegisterOperand<D>(field))
-            return exec::RegisterJumpVector;
+            return RegisterJumpVector;
         SizeMask = 0xFFFE;
         PC.SetWord(ResolveOperandOf<D>(field, 0xFFFE));
         return 0;
@@ -27,7 +24,7 @@ struct JsrOp {
     {
         const unsigned field = DestinationField();
         if (IsRegisterOperand<D>(field))
-            return exec::RegisterJumpVector;
+            return RegisterJumpVector;
         SizeMask = 0xFFFE;
         // The destination's side effects (index word, autoincrement) come before the push.
         const uint16_t target = ResolveOperandOf<D>(field, 0xFFFE) & 0xFFFE;

@@ -70,19 +70,10 @@ struct MovOp {
     }
 };
 
-// MOVB into a register fills the whole register with the sign-extended byte; into memory it
-// stores one byte.
 struct MovbOp {
     template <unsigned S, unsigned D> static uint16_t Run()
     {
-        const unsigned src = exec::ReadSource<ByteWidth, S>();
-        const unsigned field = DestinationField();
-        if (IsRegisterOperand<D>(field))
-            RegisterCell(field).SetWord(uint16_t(ByteWidth::Signed(src)));
-        else
-            WriteLocationAt(ResolveOperandOf<D>(field, ByteWidth::SizeMask)).SetByte(uint8_t(src));
-        SetLogicFlags<ByteWidth>(src);
-        return 0;
+        return MoveByteToDestination<D>(exec::ReadSource<ByteWidth, S>());
     }
 };
 

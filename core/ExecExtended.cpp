@@ -1,6 +1,7 @@
 // The extended-arithmetic handlers of the decode tables (the templates of ExecExtended.h for any
 // field), their shift, and the floating-point codes, which only trap.
 #include "ExecExtended.h"
+#include "Vectors.h"
 
 namespace exec {
 
@@ -51,5 +52,5 @@ uint16_t FloatingPoint()
 {
     if ((Opcode & 0x00E0) == 0)
         PSW |= HaltModeBit;
-    return 0x0008;
+    return ReservedInstructionVector;
 }

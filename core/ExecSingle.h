@@ -167,19 +167,12 @@ struct MtpsOp {
     }
 };
 
-// Like MOVB: into a register the status byte is sign-extended, into memory one byte is stored.
+// The status byte moved as MOVB moves a byte.
 struct MfpsOp {
     template <unsigned D> static uint16_t Run()
     {
-        const unsigned b = PSW & 0xFF;
         SizeMask = ByteWidth::SizeMask;
-        const unsigned field = DestinationField();
-        if (IsRegisterOperand<D>(field))
-            RegisterCell(field).SetWord(uint16_t(ByteWidth::Signed(b)));
-        else
-            WriteLocationAt(ResolveOperandOf<D>(field, ByteWidth::SizeMask)).SetByte(uint8_t(b));
-        SetLogicFlags<ByteWidth>(b);
-        return 0;
+        return MoveByteToDestination<D>(PSW & 0xFF);
     }
 };
 

@@ -36,12 +36,6 @@ namespace operand {
 [[gnu::always_inline]] inline uint16_t RegisterValue(unsigned n) { return RegisterCell(n).Word(); }
 [[gnu::always_inline]] inline void SetRegister(unsigned n, uint16_t value) { RegisterCell(n).SetWord(value); }
 
-[[gnu::always_inline]] inline uint16_t ReadWordAt(uint16_t address)
-{
-    EffectiveAddress = address;
-    return ReadLocationAt(address).Word();
-}
-
 // Every resolution leaves the address in EffectiveAddress and also returns it, so that the operand
 // access that follows need not read it back.
 [[gnu::always_inline]] inline uint16_t SetAddress(uint16_t address)
