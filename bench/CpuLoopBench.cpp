@@ -14,8 +14,7 @@ void CpuStepLoop(benchmark::State& state)
         ClearMachine();
         LoopBench::LoadLoop();
         state.ResumeTiming();
-        for (int64_t n = 0; n < LoopBench::LoopInstructionCount; ++n)
-            CpuStep();
+        CpuRunSteps(LoopBench::LoopInstructionCount);
         state.PauseTiming();
         const std::string error = LoopBench::LoopEndStateError();
         state.ResumeTiming();

@@ -2,6 +2,7 @@
 // itself is in Cpu.h.
 #include "Cpu.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "Decoder.h"
@@ -22,7 +23,62 @@ void AddToBudget(int32_t units)
         RunBudget += units;
 }
 
+// Whether the next step needs CpuStep's checks: a latch, a trace trap or RTT's deferral.
+bool NeedsFullStep()
+{
+    return (ResetLatch | HaltRequest | StepLatch | WaitLatch | RttLatch) || (PSW & FlagT) != 0;
+}
+
+// The run loop. Calls next(cost, pc) after every step with the step's cost and the PC it left;
+// stops when next returns false. No step needs CpuStep's checks while every latch is clear, the T
+// bit is clear and the clock runs; and only an instruction that is not plain (Dispatch.h) can set a
+// latch or the T bit or move PC other than past itself. So after a plain instruction the loop goes
+// on with the PC it holds, and it looks at the latches again only after the others. A write to the
+// control register may stop the clock or change its speed, so the register is read at every step.
+template <class Next>
+[[gnu::always_inline]] inline void RunSteps(Next next)
+{
+    // Every step leaves PC even, but the debugger or a loaded state may have left it odd: the first
+    // step then goes through CpuStep, which makes it even after its instruction.
+    uint16_t pc = PC.Word();
+    bool full = NeedsFullStep() || (pc & 1) != 0;
+    for (;;) {
+        int32_t cost;
+        const uint16_t control = ControlRegister.Word();
+        if (full || !(control & ControlRunning)) {
+            cost = CpuStep();
+            pc = PC.Word();
+            full = NeedsFullStep();
+        } else {
+            cost = (control & ControlFastClock) ? 1 : 8;
+            // FetchInstructionWord with PC in hand.
+            SizeMask = 0xFFFE;
+            EffectiveAddress = pc;
+            const Cell cell = ReadLocationAt(pc);
+            pc = uint16_t(pc + 2);
+            PC.SetWord(pc);
+            Opcode = cell.Word();
+            const DecodedWord& decoded = DispatchTable[Opcode];
+            const uint16_t vector = decoded.Run();
+            if (!decoded.Plain) {
+                FinishStep(vector);
+                pc = PC.Word();
+                full = NeedsFullStep();
+            }
+        }
+        if (!next(cost, pc))
+            return;
+    }
+}
+
 } // namespace
+
+void CpuRunSteps(int64_t count)
+{
+    if (count <= 0)
+        return;
+    RunSteps([&count](int32_t, uint16_t) { return --count > 0; });
+}
 
 void CpuReset()
 {
@@ -75,26 +131,33 @@ void RunSlice(const std::function<void()>& showDebugWindow)
         --SkipTicks;
         return;
     }
-    // The budget grows before the pause test, so it accumulates while the debug window is open
-    // and is spent in the first tick after it hides.
+    const int64_t before = RunBudget;
     AddToBudget(CpuSpeed);
-    if (RunBudget <= 0 || EmulationPaused)
+    if (EmulationPaused) {
+        // A paused tick adds at most one tick's worth: the budget of a long pause would otherwise
+        // all be spent in the first tick after it and freeze the window for seconds. A debt is
+        // still paid off and a remainder left by a stop is kept.
+        RunBudget = std::min(RunBudget, std::max<int64_t>(before, CpuSpeed));
+        return;
+    }
+    if (RunBudget <= 0)
         return;
     // No step reads or changes the run-control variables; only showDebugWindow does. So the loop
-    // keeps them in locals, which the compiler need not reload after every step's indirect calls,
-    // and stores them back before it calls out or ends.
+    // keeps them in locals and stores them back before it calls out or ends.
     int64_t budget = RunBudget;
     int32_t traceCount = TraceCount;
     const int32_t breakAddress = BreakAddress;
-    do {
-        budget -= CpuStep();
-        if ((traceCount > 0 && --traceCount == 0) || (breakAddress >= 0 && breakAddress == PC.Word())) {
-            RunBudget = budget;
-            TraceCount = traceCount;
-            showDebugWindow();
-            return;
+    bool stop = false;
+    RunSteps([&](int32_t cost, uint16_t pc) {
+        budget -= cost;
+        if ((traceCount > 0 && --traceCount == 0) || (breakAddress >= 0 && breakAddress == pc)) {
+            stop = true;
+            return false;
         }
-    } while (budget > 0);
+        return budget > 0;
+    });
     RunBudget = budget;
     TraceCount = traceCount;
+    if (stop)
+        showDebugWindow();
 }

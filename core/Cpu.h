@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "Dispatch.h"
 #include "Decoder.h"
-#include "Def.h"
+#include "Srcdst.h"
 #include "Vectors.h"
+#include "Def.h"
 
 void CpuReset();
 
@@ -18,9 +20,21 @@ void TrapEntry(uint16_t vector);
 // and returned by value so that the common step keeps its cost in a register, not on the stack.
 int32_t StartUnusualStep(int32_t cost);
 
+// The end of every step that executes an instruction: PC made even, the trace trap, the trap entry.
+[[gnu::always_inline]] inline void FinishStep(uint16_t vector)
+{
+    if (PC.Word() & 1)
+        PC.SetWord(PC.Word() & 0xFFFE);
+    // The T bit tested is the one the instruction left; RTT's latch defers the trap by one step.
+    if ((PSW & FlagT) && vector == 0 && !RttLatch)
+        vector = BptVector; // the trace trap shares the vector of BPT
+    if (vector != 0)
+        TrapEntry(vector);
+    RttLatch = false;
+}
+
 // Executes one step and returns its cost in time units (1, 8 or 64). Defined here, so that the
-// loops that call it (the run slice, the debugger's steps, the benchmarks) compile the common
-// step into themselves.
+// loops that call it compile the common step into themselves.
 inline int32_t CpuStep()
 {
     const uint16_t control = ControlRegister.Word();
@@ -41,17 +55,14 @@ inline int32_t CpuStep()
         SizeMask = 0xFFFE;
         FetchInstructionWord();
     }
-    uint16_t vector = ExecuteOpcode();
-    if (PC.Word() & 1)
-        PC.SetWord(PC.Word() & 0xFFFE);
-    // The T bit tested is the one the instruction left; RTT's latch defers the trap by one step.
-    if ((PSW & FlagT) && vector == 0 && !RttLatch)
-        vector = BptVector; // the trace trap shares the vector of BPT
-    if (vector != 0)
-        TrapEntry(vector);
-    RttLatch = false;
+    FinishStep(ExecuteDecoded());
     return cost;
 }
+
+// Executes count steps (none for count <= 0), exactly as count calls of CpuStep would, in a loop
+// that keeps PC in a host register across plain instructions. The benchmarks and pv27-run's
+// yardstick run through it; the run slice uses the same loop.
+void CpuRunSteps(int64_t count);
 
 // One tick of the run timer. showDebugWindow is called when a trace count runs out or PC reaches
 // BreakAddress; it is expected to pause emulation (EmulationPaused, TraceCount, BreakAddress).

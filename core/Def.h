@@ -137,8 +137,7 @@ inline bool RttLatch = false;
 
 // Run control of the 10 ms run slice.
 inline int32_t CpuSpeed = 1000;
-// 64 bits wide: while the debug window is open the budget grows by CpuSpeed every tick, which
-// would overflow 32 bits within hours at large speeds.
+// 64 bits wide, so that a tick's worth at the largest speed added to a remainder cannot overflow.
 inline int64_t RunBudget = 0;
 inline int32_t SkipTicks = 0;
 inline int32_t TraceCount = -1;

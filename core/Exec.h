@@ -13,13 +13,7 @@ inline unsigned RegisterField() { return (Opcode >> 6) & 7; } // JSR, SOB and th
 inline bool DestinationIsRegister() { return (Opcode & 0x38) == 0; }
 
 // Condition codes. SetNZ only sets bits; callers clear N, Z, V (and C) first.
-inline void SetNZ(int32_t value)
-{
-    if (value < 0)
-        PSW |= FlagN;
-    else if (value == 0)
-        PSW |= FlagZ;
-}
+inline void SetNZ(int32_t value) { PSW |= uint16_t((value < 0 ? FlagN : 0) | (value == 0 ? FlagZ : 0)); }
 // V := N XOR C, for the shifts and rotates, after N, Z and C are set and V cleared.
 inline void SetShiftV() { PSW |= ((PSW >> 2) ^ (PSW << 1)) & FlagV; }
 

@@ -1,5 +1,6 @@
-// What the arithmetic handlers share: the two operand widths and the read-modify-write of a
-// destination. One template then serves a word instruction and its byte form.
+// What the arithmetic handlers share: the two operand widths, the flag rules and the
+// read-modify-write of a destination. One template then serves a word instruction and its byte
+// form, and every operand class (Srcdst.h) of the derived dispatch.
 #pragma once
 
 #include "Exec.h"
@@ -24,25 +25,32 @@ struct ByteWidth {
     static int32_t Signed(unsigned value) { return int8_t(value); }
 };
 
+// N and Z of a result r (already within the width), as PSW bits. Computed without a branch: the
+// results of a program's loop do not follow a pattern that a branch predictor could learn.
+template <class W>
+[[gnu::always_inline]] inline uint16_t NZBits(unsigned r)
+{
+    return uint16_t(((r & W::Sign) ? FlagN : 0) | (r == 0 ? FlagZ : 0));
+}
+
 // N and Z from r, V cleared, C kept: the flags of every move and logical operation.
 template <class W>
-inline void SetLogicFlags(unsigned r)
+[[gnu::always_inline]] inline void SetLogicFlags(unsigned r)
 {
-    PSW &= 0xFFF1;
-    SetNZ(W::Signed(r));
+    PSW = uint16_t((PSW & 0xFFF1) | NZBits<W>(r & W::Mask));
 }
 
 // MOVB and MFPS: into a register the byte is sign-extended over the whole register, into memory
 // one byte is stored; the flags as for every move.
-inline uint16_t MoveByteToDestination(unsigned b)
+// D is the destination's operand class.
+template <unsigned D>
+[[gnu::always_inline]] inline uint16_t MoveByteToDestination(unsigned b)
 {
     const unsigned field = DestinationField();
-    if (DestinationIsRegister()) {
+    if (IsRegisterOperand<D>(field))
         RegisterCell(field).SetWord(uint16_t(ByteWidth::Signed(b)));
-    } else {
-        ResolveOperand(field);
-        WriteLocation().SetByte(uint8_t(b));
-    }
+    else
+        WriteLocationAt(ResolveOperandOf<D>(field, ByteWidth::SizeMask)).SetByte(uint8_t(b));
     SetLogicFlags<ByteWidth>(b);
     return 0;
 }
@@ -51,17 +59,17 @@ inline uint16_t MoveByteToDestination(unsigned b)
 // destination is written through the write decode of the address that the read used, so the
 // addressing mode runs once; reads and writes of one address may reach different storage (ROM
 // reads, discarded writes). A register destination is written through the same register cell.
-// The caller has set SizeMask.
-template <class W, class Operation>
-inline uint16_t ModifyDestination(Operation operation)
+// The caller has set SizeMask to W::SizeMask; D is the destination's operand class.
+template <class W, unsigned D = ClassAny, class Operation>
+[[gnu::always_inline]] inline uint16_t ModifyDestination(Operation operation)
 {
     const unsigned field = DestinationField();
-    if (field < 8) {
+    if (IsRegisterOperand<D>(field)) {
         const Cell cell = RegisterCell(field);
         W::Put(cell, operation(W::Get(cell)));
         return 0;
     }
-    const uint16_t address = ModeTable[field]();
+    const uint16_t address = ResolveOperandOf<D>(field, W::SizeMask);
     const unsigned x = W::Get(ReadLocationAt(address));
     W::Put(WriteLocationAt(address), operation(x));
     return 0;

@@ -1,14 +1,11 @@
 // Branches, JMP, JSR, RTS, MARK and SOB. None of them changes a condition code.
-#include "Exec.h"
-#include "Vectors.h"
+#include "ExecBranch.h"
 
 namespace {
 
 bool Set(uint16_t flag) { return (PSW & flag) != 0; }
 // N XOR V lands in bit 1 (V's place) when N is shifted down onto it.
 bool NXorV() { return (((PSW >> 2) ^ PSW) & FlagV) != 0; }
-
-unsigned LinkageRegister() { return RegisterField(); }
 
 } // namespace
 
@@ -37,33 +34,8 @@ uint16_t Ble() { return Set(FlagZ) ? TakeBranch() : Blt(); }
 uint16_t Bhi() { return Set(FlagZ) ? 0 : Bcc(); }
 uint16_t Blos() { return Set(FlagZ) ? TakeBranch() : Bcs(); }
 
-// A register has no address to jump to: trap before touching anything.
-uint16_t Jmp()
-{
-    if (DestinationIsRegister())
-        return RegisterJumpVector;
-    SizeMask = 0xFFFE;
-    ResolveOperand(DestinationField());
-    PC.SetWord(EffectiveAddress);
-    return 0;
-}
-
-uint16_t Jsr()
-{
-    if (DestinationIsRegister())
-        return RegisterJumpVector;
-    SizeMask = 0xFFFE;
-    // The destination's side effects (index word, autoincrement) come before the push.
-    ResolveOperand(DestinationField());
-    const uint16_t target = EffectiveAddress & 0xFFFE;
-    const Cell linkage = RegisterCell(LinkageRegister());
-    // The linkage register is read after SP has been lowered, so JSR SP pushes the lowered value.
-    ResolveOperand(FieldPush);
-    WriteLocation().SetWord(linkage.Word());
-    linkage.SetWord(PC.Word());
-    PC.SetWord(target);
-    return 0;
-}
+uint16_t Jmp() { return JmpOp::Run<ClassAny>(); }
+uint16_t Jsr() { return JsrOp::Run<ClassAny>(); }
 
 uint16_t Rts()
 {

@@ -1,116 +1,27 @@
-// The addressing-mode handlers and ModeTable.
-//
-// Registers R0-R5 use SizeMask: ANDed into an address it drops bit 0 of a word address, subtracted
-// from a register it steps by 2 (word) or 1 (byte). SP and PC never do: they step by 2 and their
-// value is used as an address as it stands, so a byte push keeps the stack aligned and an odd SP or
-// PC reaches an odd address. In the index modes all eight registers behave alike.
+// ModeTable: the definition of the 64 operand fields, as a picture of modes by registers.
 #include "Srcdst.h"
 
 namespace {
 
-uint16_t RegisterValue(unsigned n) { return RegisterCell(n).Word(); }
-void SetRegister(unsigned n, uint16_t value) { RegisterCell(n).SetWord(value); }
-
-// Every handler leaves the address in EffectiveAddress and also returns it, so that the operand
-// access that follows need not read it back.
-uint16_t SetAddress(uint16_t address)
-{
-    EffectiveAddress = address;
-    return address;
-}
-
-// The word after the instruction (or after the previous index word); PC moves past it at once, so
-// the register of X(PC) is read after the move.
-uint16_t FetchIndexWord()
-{
-    const uint16_t pc = PC.Word();
-    const uint16_t x = ReadWordAt(pc);
-    PC.SetWord(uint16_t(pc + 2));
-    return x;
-}
+// Each slot resolves its field with the current SizeMask through the code that the specialised
+// handlers share (ResolveClass in Srcdst.h).
+template <unsigned Field> uint16_t Slot() { return ResolveOperandOf<OperandClassOf(Field)>(Field, SizeMask); }
 
 // Mode 0: the operand is the register cell itself; nothing is addressed.
-uint16_t RegisterMode() { return SetAddress(0); }
+uint16_t RegisterMode() { return Slot<0>(); }
 
-// ---- R0-R5 ----
-
-template <unsigned N> uint16_t Deferred() { return SetAddress(RegisterValue(N) & SizeMask); }
-
-template <unsigned N> uint16_t AutoIncrement()
-{
-    const uint16_t r = RegisterValue(N);
-    const uint16_t mask = SizeMask;
-    SetRegister(N, uint16_t(r - mask));
-    return SetAddress(r & mask);
-}
-
-template <unsigned N> uint16_t AutoIncrementDeferred()
-{
-    const uint16_t r = RegisterValue(N);
-    SetRegister(N, uint16_t(r + 2));
-    return SetAddress(ReadWordAt(r & 0xFFFE) & SizeMask);
-}
-
-template <unsigned N> uint16_t AutoDecrement()
-{
-    const uint16_t mask = SizeMask;
-    const uint16_t r = uint16_t(RegisterValue(N) + mask);
-    SetRegister(N, r);
-    return SetAddress(r & mask);
-}
-
-template <unsigned N> uint16_t AutoDecrementDeferred()
-{
-    const uint16_t r = uint16_t(RegisterValue(N) - 2);
-    SetRegister(N, r);
-    return SetAddress(ReadWordAt(r & 0xFFFE) & SizeMask);
-}
-
-// ---- SP and PC: always by 2, never aligned ----
-
-template <unsigned N> uint16_t DeferredSpPc() { return SetAddress(RegisterValue(N)); }
-
-template <unsigned N> uint16_t AutoIncrementSpPc()
-{
-    const uint16_t r = RegisterValue(N);
-    SetRegister(N, uint16_t(r + 2));
-    return SetAddress(r);
-}
-
-template <unsigned N> uint16_t AutoIncrementDeferredSpPc()
-{
-    const uint16_t r = RegisterValue(N);
-    SetRegister(N, uint16_t(r + 2));
-    return SetAddress(ReadWordAt(r) & SizeMask);
-}
-
-template <unsigned N> uint16_t AutoDecrementSpPc()
-{
-    const uint16_t r = uint16_t(RegisterValue(N) - 2);
-    SetRegister(N, r);
-    return SetAddress(r);
-}
-
-template <unsigned N> uint16_t AutoDecrementDeferredSpPc()
-{
-    const uint16_t r = uint16_t(RegisterValue(N) - 2);
-    SetRegister(N, r);
-    return SetAddress(ReadWordAt(r) & SizeMask);
-}
-
-// ---- all eight registers ----
-
-template <unsigned N> uint16_t Index()
-{
-    const uint16_t x = FetchIndexWord();
-    return SetAddress(uint16_t(x + RegisterValue(N)) & SizeMask);
-}
-
-template <unsigned N> uint16_t IndexDeferred()
-{
-    const uint16_t x = FetchIndexWord();
-    return SetAddress(ReadWordAt(uint16_t(x + RegisterValue(N)) & 0xFFFE) & SizeMask);
-}
+template <unsigned N> uint16_t Deferred() { return Slot<010 + N>(); }
+template <unsigned N> uint16_t AutoIncrement() { return Slot<020 + N>(); }
+template <unsigned N> uint16_t AutoIncrementDeferred() { return Slot<030 + N>(); }
+template <unsigned N> uint16_t AutoDecrement() { return Slot<040 + N>(); }
+template <unsigned N> uint16_t AutoDecrementDeferred() { return Slot<050 + N>(); }
+template <unsigned N> uint16_t DeferredSpPc() { return Slot<010 + N>(); }
+template <unsigned N> uint16_t AutoIncrementSpPc() { return Slot<020 + N>(); }
+template <unsigned N> uint16_t AutoIncrementDeferredSpPc() { return Slot<030 + N>(); }
+template <unsigned N> uint16_t AutoDecrementSpPc() { return Slot<040 + N>(); }
+template <unsigned N> uint16_t AutoDecrementDeferredSpPc() { return Slot<050 + N>(); }
+template <unsigned N> uint16_t Index() { return Slot<060 + N>(); }
+template <unsigned N> uint16_t IndexDeferred() { return Slot<070 + N>(); }
 
 } // namespace
 

@@ -96,8 +96,8 @@ TEST_F(RunSlice, TraceCountStopsAfterExactlyThatManySteps)
         EXPECT_EQ(RunBudget, 1000 - 3 * cost);
         EXPECT_EQ(Executed(), control == 0x0100 ? 0 : 3);
         EXPECT_EQ(TraceCount, -1);
-        Tick(); // paused: the budget grows, nothing runs
-        EXPECT_EQ(RunBudget, 2000 - 3 * cost);
+        Tick(); // paused: the budget grows to one tick's worth, nothing runs
+        EXPECT_EQ(RunBudget, 1000);
         EXPECT_EQ(shown, 1);
     }
 }
@@ -177,23 +177,42 @@ TEST_F(RunSlice, SkippedTicksNeitherRunNorGrowTheBudget)
     EXPECT_EQ(Executed(), 10);
 }
 
-// While paused the budget grows every tick; the first tick after the pause spends all of it.
-TEST_F(RunSlice, PauseAccumulatesTheBudget)
+// While paused a tick adds no more than one tick's worth, so the tick after a long pause runs about
+// one tick's steps more, not the whole pause (which froze the window for seconds after a night).
+TEST_F(RunSlice, PauseGrowsTheBudgetByOneTickAtMost)
 {
     CpuSpeed = 80;
     EmulationPaused = true;
     for (int i = 0; i < 5; ++i)
         Tick();
-    EXPECT_EQ(RunBudget, 400);
+    EXPECT_EQ(RunBudget, 80);
     EXPECT_EQ(Executed(), 0);
     EmulationPaused = false;
     Tick();
-    EXPECT_EQ(Executed(), 60);
+    EXPECT_EQ(Executed(), 20);
     EXPECT_EQ(RunBudget, 0);
 }
 
-// Years of paused ticks at the largest speed stay exact; at the very end of the range the budget
-// stops growing instead of wrapping to a debt.
+// A debt is still paid off tick by tick while paused, and a remainder left by a stop is kept.
+TEST_F(RunSlice, PauseKeepsDebtAndRemainder)
+{
+    CpuSpeed = 80;
+    EmulationPaused = true;
+    RunBudget = -100;
+    Tick();
+    EXPECT_EQ(RunBudget, -20);
+    Tick();
+    EXPECT_EQ(RunBudget, 60);
+    Tick();
+    EXPECT_EQ(RunBudget, 80);
+    RunBudget = 500;
+    Tick();
+    EXPECT_EQ(RunBudget, 500);
+    EXPECT_EQ(Executed(), 0);
+}
+
+// A night paused at the largest speed leaves one tick's worth; at the ends of its range the
+// budget stops instead of wrapping.
 TEST_F(RunSlice, BudgetDoesNotOverflow)
 {
     constexpr int32_t fastest = std::numeric_limits<int32_t>::max();
@@ -201,16 +220,15 @@ TEST_F(RunSlice, BudgetDoesNotOverflow)
     EmulationPaused = true;
     for (int i = 0; i < 1'000'000; ++i)
         Tick();
-    EXPECT_EQ(RunBudget, int64_t(fastest) * 1'000'000);
+    EXPECT_EQ(RunBudget, fastest);
 
     constexpr int64_t most = std::numeric_limits<int64_t>::max();
     RunBudget = most - 10;
     Tick();
-    EXPECT_EQ(RunBudget, most);
-    Tick();
-    EXPECT_EQ(RunBudget, most);
+    EXPECT_EQ(RunBudget, most - 10);
 
     constexpr int64_t least = std::numeric_limits<int64_t>::min();
+    EmulationPaused = false;
     CpuSpeed = std::numeric_limits<int32_t>::min();
     RunBudget = least + 10;
     Tick();

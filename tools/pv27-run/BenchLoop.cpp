@@ -25,8 +25,7 @@ int RunBenchLoop(const std::vector<std::string>& arguments)
     ClearMachine();
     LoopBench::LoadLoop();
     const auto start = std::chrono::steady_clock::now();
-    for (int64_t n = 0; n < count; ++n)
-        CpuStep();
+    CpuRunSteps(count);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
     int status = 0;

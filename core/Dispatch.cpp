@@ -1,0 +1,140 @@
+// The derived dispatch table (Dispatch.h), built by the compiler from the decode tables.
+#include "Dispatch.h"
+
+#include <array>
+#include <utility>
+
+#include "Decoder.h"
+#include "ExecBranch.h"
+#include "ExecDouble.h"
+#include "ExecExtended.h"
+#include "ExecSingle.h"
+
+namespace {
+
+constexpr Handler GroupDispatchers[8] = {DispatchGroup<0>, DispatchGroup<1>, DispatchGroup<2>, DispatchGroup<3>,
+                                         DispatchGroup<4>, DispatchGroup<5>, DispatchGroup<6>, DispatchGroup<7>};
+
+constexpr Handler LookThroughTables(uint16_t word)
+{
+    const Handler first = HighByteTable[word >> 8];
+    if (first == DispatchLowByte)
+        return LowByteTable[word & 0xFF];
+    for (unsigned g = 0; g < 8; ++g)
+        if (first == GroupDispatchers[g])
+            return GroupTable[g][(word >> 6) & 3];
+    return first;
+}
+
+// Op::Run instantiated for every operand class: of the source and destination field (index
+// source class * OperandClasses + destination class), or of the destination field alone.
+template <class Op>
+constexpr auto TwoFieldForms = []<size_t... I>(std::index_sequence<I...>) {
+    return std::array<Handler, sizeof...(I)>{&Op::template Run<I / OperandClasses, I % OperandClasses>...};
+}(std::make_index_sequence<OperandClasses * OperandClasses>{});
+
+template <class Op>
+constexpr auto OneFieldForms = []<size_t... I>(std::index_sequence<I...>) {
+    return std::array<Handler, sizeof...(I)>{&Op::template Run<I>...};
+}(std::make_index_sequence<OperandClasses>{});
+
+// What an instruction writes besides its operand fields: nothing, the register of bits 8-6, or the
+// pair it starts; or PC itself (jumps), which makes none of its words plain.
+enum class Writes { Fields, Register, Pair, Pc };
+
+struct Specialised {
+    Handler tableHandler;
+    const Handler* forms;
+    bool twoFields;
+    Writes writes;
+};
+
+template <class Op> constexpr Specialised Two(Handler h) { return {h, TwoFieldForms<Op>.data(), true, Writes::Fields}; }
+template <class Op> constexpr Specialised One(Handler h, Writes w = Writes::Fields)
+{
+    return {h, OneFieldForms<Op>.data(), false, w};
+}
+
+// Whether an operand field reaches PC: any field on R7, and the index modes, which fetch their
+// index word through PC.
+constexpr bool ReachesPc(unsigned field) { return (field & 7) == 7 || ((field >> 3) & 7) >= 6; }
+
+constexpr bool IsPlain(const Specialised& s, uint32_t word)
+{
+    const unsigned r = (word >> 6) & 7;
+    switch (s.writes) {
+    case Writes::Pc:
+        return false;
+    case Writes::Register:
+        if (r == 7)
+            return false;
+        break;
+    case Writes::Pair:
+        if ((r | 1) == 7)
+            return false;
+        break;
+    case Writes::Fields:
+        break;
+    }
+    return !ReachesPc(word & 0x3F) && !(s.twoFields && ReachesPc((word >> 6) & 0x3F));
+}
+
+// Every table handler with an operand field that the derived dispatch specialises.
+constexpr Specialised SpecialisedHandlers[] = {
+    Two<MovOp>(Mov),
+    Two<CompareOp<WordWidth>>(Cmp),
+    Two<BitTestOp<WordWidth>>(Bit),
+    Two<BitClearOp<WordWidth>>(Bic),
+    Two<BitSetOp<WordWidth>>(Bis),
+    Two<AddOp>(Add),
+    Two<SubOp>(Sub),
+    Two<MovbOp>(Movb),
+    Two<CompareOp<ByteWidth>>(Cmpb),
+    Two<BitTestOp<ByteWidth>>(Bitb),
+    Two<BitClearOp<ByteWidth>>(Bicb),
+    Two<BitSetOp<ByteWidth>>(Bisb),
+    One<ClrOp>(Clr),   One<ComOp>(Com),   One<IncOp>(Inc),   One<DecOp>(Dec),
+    One<NegOp>(Neg),   One<AdcOp>(Adc),   One<SbcOp>(Sbc),   One<TstOp>(Tst),
+    One<RorOp>(Ror),   One<RolOp>(Rol),   One<AsrOp>(Asr),   One<AslOp>(Asl),
+    One<ClrbOp>(Clrb), One<CombOp>(Comb), One<IncbOp>(Incb), One<DecbOp>(Decb),
+    One<NegbOp>(Negb), One<AdcbOp>(Adcb), One<SbcbOp>(Sbcb), One<TstbOp>(Tstb),
+    One<RorbOp>(Rorb), One<RolbOp>(Rolb), One<AsrbOp>(Asrb), One<AslbOp>(Aslb),
+    One<SwabOp>(Swab), One<SxtOp>(Sxt),   One<MtpsOp>(Mtps), One<MfpsOp>(Mfps),
+    One<MulOp>(Mul, Writes::Pair),      One<DivOp>(Div, Writes::Pair),
+    One<AshOp>(Ash, Writes::Register),  One<AshcOp>(Ashc, Writes::Pair),
+    One<XorOp>(Xor),                    One<JmpOp>(Jmp, Writes::Pc),
+    One<JsrOp>(Jsr, Writes::Pc),
+};
+
+constexpr std::array<DecodedWord, 0x10000> DeriveDispatch()
+{
+    std::array<DecodedWord, 0x10000> table{};
+    // Words of one handler come in runs, so the search is repeated only where the handler changes.
+    Handler last = nullptr;
+    const Specialised* found = nullptr;
+    for (uint32_t word = 0; word < 0x10000; ++word) {
+        const Handler h = LookThroughTables(uint16_t(word));
+        if (h != last) {
+            last = h;
+            found = nullptr;
+            for (const Specialised& s : SpecialisedHandlers)
+                if (s.tableHandler == h)
+                    found = &s;
+        }
+        const unsigned destination = OperandClassOf(word & 0x3F);
+        if (found == nullptr)
+            table[word] = {h, false};
+        else if (found->twoFields)
+            table[word] = {found->forms[OperandClassOf((word >> 6) & 0x3F) * OperandClasses + destination],
+                           IsPlain(*found, word)};
+        else
+            table[word] = {found->forms[destination], IsPlain(*found, word)};
+    }
+    return table;
+}
+
+} // namespace
+
+constexpr std::array<DecodedWord, 0x10000> DispatchTable = DeriveDispatch();
+
+Handler TableHandler(uint16_t word) { return LookThroughTables(word); }
