@@ -1,5 +1,5 @@
 // The device in a web page: the one machine, its LCD and watch, and the four timers of the main
-// window, driven by the page's animation frames. The page hands over the memory images and the
+// window, driven by a timer of the page. The page hands over the memory images and the
 // pictures, forwards the mouse and the keyboard, and copies what changed onto its canvas.
 #pragma once
 
