@@ -4,6 +4,8 @@
 # make fuzz  - build the libFuzzer targets with clang and run each for FUZZ_SECONDS (installs clang)
 # make web   - build the device as a web page (WebAssembly) into build-web/site
 # make serve - build the web page and serve it on localhost at WEB_PORT
+# make install PREFIX=... (default /usr/local, DESTDIR honoured), make package (build/pv27_*.deb),
+# make screenshots (docs/*.png), make format (lays out the C++ files as .clang-format says)
 
 BUILD      := build
 ASAN_BUILD := build-asan
@@ -18,7 +20,10 @@ WEB_PACKAGES := clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-
 JOBS       := $(shell nproc)
 CONFIGURE  := cmake -G Ninja -Wno-dev
 
-.PHONY: all deps build run test bench fuzz fuzz-build fuzz-smoke web serve web-test clean
+PREFIX     ?= /usr/local
+
+.PHONY: all deps build run test bench fuzz fuzz-build fuzz-smoke clean install package screenshots format format-check \
+	web serve web-test
 
 all: build
 
@@ -30,6 +35,8 @@ build: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
+	@./tools/install-deps.sh dpkg-dev clang-format
+	@$(MAKE) --no-print-directory format-check
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(CONFIGURE) -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPV27_SANITIZE=ON -DPV27_WITH_QT=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -111,6 +118,29 @@ web-test: web
 	else \
 	  echo "chromium cannot be installed here: the browser test of the web page is skipped"; \
 	fi
+
+# Installation and packaging: cmake/Install.cmake says what goes where.
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+package: build
+	@./tools/install-deps.sh dpkg-dev
+	@cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/pv27_*.deb
+
+# The README's pictures, taken from the real windows offscreen with the build's firmware and pictures.
+screenshots: build
+	@QT_QPA_PLATFORM=offscreen PV27_SCREENSHOT_DIR=$(CURDIR)/docs PV27_BINARY_DIR=$(CURDIR)/$(BUILD) \
+	  ./$(BUILD)/tests/test_debugwindow --gtest_also_run_disabled_tests --gtest_filter='ReadmeScreenshots.*'
+
+# The layout check is switched on by the file .format-checked, once the whole tree has been formatted.
+format:
+	@./tools/install-deps.sh clang-format
+	@./tools/check-format.sh --fix
+
+format-check:
+	@if [ -f .format-checked ]; then ./tools/check-format.sh; \
+	else echo "format check off until the tree is formatted (make format, then add .format-checked)"; fi
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

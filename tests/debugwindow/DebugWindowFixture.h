@@ -5,8 +5,8 @@
 
 #include "MemoryWords.h"
 #include "core/Def.h"
-#include "debugger/DebugEdits.h"
-#include "debugger/DebugForm.h"
+#include "debugwindow/DebugEdits.h"
+#include "debugwindow/DebugForm.h"
 #include "debugger/Numbers.h"
 
 #include <QApplication>

@@ -1,0 +1,295 @@
+#include "DebugForm.h"
+
+#include "DebugEdits.h"
+#include "debugger/Numbers.h"
+#include "debugger/ProcessorState.h"
+#include "core/Bus.h"
+#include "frontpanel/Settings.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QHideEvent>
+#include <QMap>
+#include <QScreen>
+#include <QShowEvent>
+#include <type_traits>
+
+namespace {
+
+QWidget* CreateControl(const ControlRow& row, QWidget* parent)
+{
+    switch (row.Kind) {
+    case ControlKind::GroupBox: {
+        auto* box = new TGroupBox(parent);
+        box->setTitle(QString::fromLatin1(row.Caption));
+        return box;
+    }
+    case ControlKind::PaintBox: {
+        auto* box = new TPaintBox(parent);
+        box->setFont(PaneFont());
+        return box;
+    }
+    case ControlKind::ScrollBar: {
+        auto* bar = new QScrollBar(Qt::Vertical, parent);
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->setRange(0, row.Maximum);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+        return bar;
+    }
+    case ControlKind::Edit: {
+        auto* edit = new TDebugEdit(parent);
+        edit->setFont(PaneFont());
+        edit->setFocusPolicy(Qt::ClickFocus);
+        if (row.Maximum > 0)
+            edit->setMaxLength(row.Maximum);
+        edit->UpperCase = row.Style & StyleUpperCase;
+        if (row.Style & StyleInPlace) {
+            edit->setFrame(false);
+            QPalette palette = edit->palette();
+            palette.setColor(QPalette::Base, Qt::yellow);
+            palette.setColor(QPalette::Text, palette.color(QPalette::WindowText));
+            edit->setPalette(palette);
+            // The edit's text sits exactly on the pane's character cells, and its last cell
+            // leaves room for the caret behind it without scrolling the text.
+            edit->setTextMargins(-2, 0, -3, 0);
+        }
+        return edit;
+    }
+    case ControlKind::RadioButton: {
+        auto* button = new QRadioButton(QString::fromLatin1(row.Caption), parent);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setChecked(row.Style & StyleChecked);
+        button->setAutoFillBackground(true); // it sits on the group's frame line
+        button->setProperty("Tag", row.Tag);
+        return button;
+    }
+    case ControlKind::Button: {
+        auto* button = new QPushButton(QString::fromLatin1(row.Caption), parent);
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TDebugForm::TDebugForm(const QString& settingsFile) : QWidget(nullptr, Qt::Window)
+{
+    setWindowTitle(QStringLiteral("Debug Window"));
+    // The desktop's font at the 11-pixel height the layout was drawn for, a little narrowed, so
+    // that the longest caption, " Number of steps (decimal) ", fits its 153-pixel group.
+    QFont captionFont = QApplication::font();
+    captionFont.setPixelSize(11);
+    captionFont.setStretch(95);
+    setFont(captionFont);
+    CreateControls();
+    ConnectHandlers();
+    CreateMenu();
+    DebugCreate(settingsFile);
+    if (const QScreen* display = screen() ? screen() : QApplication::primaryScreen())
+        move(display->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+void TDebugForm::CreateControls()
+{
+    resize(FormWidth - FrameWidth, FormHeight - FrameHeight);
+    QMap<QString, QWidget*> byName;
+    for (const ControlRow& row : DebugLayoutRows()) {
+        QWidget* parent = row.Parent.empty() ? this : byName.value(QString::fromLatin1(row.Parent));
+        QWidget* control = CreateControl(row, parent);
+        control->setObjectName(QString::fromLatin1(row.Name));
+        anchors.Place(control, QRect(row.Left, row.Top, row.Width, row.Height), row.Anchors);
+        if (row.Kind == ControlKind::GroupBox)
+            control->installEventFilter(this);
+        byName.insert(control->objectName(), control);
+    }
+    auto find = [&](auto*& member, const char* name) {
+        member = static_cast<std::remove_reference_t<decltype(member)>>(byName.value(QString::fromLatin1(name)));
+    };
+    find(ListGroupBox, "ListGroupBox");
+    find(ListPaintBox, "ListPaintBox");
+    find(ListScrollBar, "ListScrollBar");
+    find(ListEdit, "ListEdit");
+    find(RegGroupBox, "RegGroupBox");
+    find(RegPaintBox, "RegPaintBox");
+    find(RegScrollBar, "RegScrollBar");
+    find(RegEdit, "RegEdit");
+    find(BinGroupBox, "BinGroupBox");
+    find(BinPaintBox, "BinPaintBox");
+    find(BinScrollBar, "BinScrollBar");
+    find(RadioButtonByte, "RadioButtonByte");
+    find(RadioButtonWord, "RadioButtonWord");
+    find(BinEdit, "BinEdit");
+    find(StepGroupBox, "StepGroupBox");
+    find(StepButton, "StepButton");
+    find(TraceGroupBox, "TraceGroupBox");
+    find(TraceEdit, "TraceEdit");
+    find(TraceButton, "TraceButton");
+    find(BpGroupBox, "BpGroupBox");
+    find(BpEdit, "BpEdit");
+    find(BpButton, "BpButton");
+}
+
+void TDebugForm::ConnectHandlers()
+{
+    List.Controls = {ListGroupBox, ListPaintBox, ListScrollBar, ListEdit};
+    Reg.Controls = {RegGroupBox, RegPaintBox, RegScrollBar, RegEdit};
+    Bin.Controls = {BinGroupBox, BinPaintBox, BinScrollBar, BinEdit};
+    Editing.Attach({ListGroupBox, RegGroupBox, BinGroupBox, StepGroupBox, TraceGroupBox, BpGroupBox},
+                   {List.Controls, Reg.Controls, Bin.Controls});
+    Run.StepGroupBox = StepGroupBox;
+    Run.TraceGroupBox = TraceGroupBox;
+    Run.TraceEdit = TraceEdit;
+    Run.BpGroupBox = BpGroupBox;
+    Run.BpEdit = BpEdit;
+    Run.HideWindow = [this] { hide(); };
+    List.Breakpoint = [this] { return Run.BreakpointShown(); };
+
+    ListGroupBox->OnClick = [this] { List.ListGroupBoxClick(); };
+    RegGroupBox->OnClick = [this] { Reg.RegGroupBoxClick(); };
+    BinGroupBox->OnClick = [this] { Bin.BinGroupBoxClick(); };
+    StepGroupBox->OnClick = [this] { Run.StepGroupBoxClick(); };
+    TraceGroupBox->OnClick = [this] { Run.TraceGroupBoxClick(); };
+    BpGroupBox->OnClick = [this] { Run.BpGroupBoxClick(); };
+
+    // Every change of a bar's value by the user scrolls its pane, also the bar's own context menu;
+    // the panes set their bars without reporting a change.
+    connect(ListScrollBar, &QScrollBar::valueChanged, this, [this](int position) { List.ListBoxScroll(position); });
+    connect(RegScrollBar, &QScrollBar::valueChanged, this, [this](int position) { Reg.RegBoxScroll(position); });
+    connect(BinScrollBar, &QScrollBar::valueChanged, this, [this](int position) { Bin.BinBoxScroll(position); });
+
+    ListPaintBox->OnPaint = [this](QPainter& painter) { List.ListPaintBoxPaint(painter); };
+    RegPaintBox->OnPaint = [this](QPainter& painter) { Reg.RegPaintBoxPaint(painter); };
+    BinPaintBox->OnPaint = [this](QPainter& painter) { Bin.BinPaintBoxPaint(painter); };
+    ListPaintBox->OnMouseDown = [this](int x, int y) { List.ListPaintBoxMouseDown(x, y); };
+    RegPaintBox->OnMouseDown = [this](int x, int y) { Reg.RegPaintBoxMouseDown(x, y); };
+    BinPaintBox->OnMouseDown = [this](int x, int y) { Bin.BinPaintBoxMouseDown(x, y); };
+
+    ListEdit->OnKeyDown = [this](int key) { List.ListEditKeyDown(key); };
+    RegEdit->OnKeyDown = [this](int key) { Reg.RegEditKeyDown(key); };
+    BinEdit->OnKeyDown = [this](int key) { Bin.BinEditKeyDown(key); };
+    ListEdit->OnChange = [this] { List.ListEditChange(); };
+    RegEdit->OnChange = [this] { Reg.RegEditChange(); };
+    BinEdit->OnChange = [this] { Bin.BinEditChange(); };
+
+    connect(RadioButtonByte, &QRadioButton::clicked, this, [this] { Bin.BinRadioButtonClick(RadioButtonByte); });
+    connect(RadioButtonWord, &QRadioButton::clicked, this, [this] { Bin.BinRadioButtonClick(RadioButtonWord); });
+
+    TraceEdit->OnClick = [this] { Run.TraceGroupBoxClick(); };
+    BpEdit->OnClick = [this] { Run.BpGroupBoxClick(); };
+    TraceEdit->OnChange = [this] { Run.TraceEditChange(); };
+    BpEdit->OnChange = [this] { Run.BpEditChange(); };
+    connect(StepButton, &QPushButton::clicked, this, [this] { Run.StepButtonClick(); });
+    connect(TraceButton, &QPushButton::clicked, this, [this] { Run.TraceButtonClick(); });
+    connect(BpButton, &QPushButton::clicked, this, [this] { Run.BpButtonClick(); });
+}
+
+void TDebugForm::CreateMenu()
+{
+    ContextMenu = new QMenu(this);
+    StartClockAction = ContextMenu->addAction(QStringLiteral("Start clock"), this, [this] { Run.StartClock(); });
+    StartClockAction->setShortcut(QKeySequence(Qt::Key_F6));
+    // The items' keys work wherever the focus is in the window.
+    for (QAction* action : ContextMenu->actions()) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    // A press on a pane, with either button, opens an edit there: the menu belongs to the rest.
+    for (TPaintBox* pane : {ListPaintBox, RegPaintBox, BinPaintBox})
+        pane->setContextMenuPolicy(Qt::PreventContextMenu);
+    Editing.OnRepaint = [this] { UpdateTitle(); };
+}
+
+void TDebugForm::contextMenuEvent(QContextMenuEvent* event) { ContextMenu->popup(event->globalPos()); }
+
+void TDebugForm::UpdateTitle()
+{
+    if (!isVisible())
+        return;
+    const ProcessorState state = CurrentProcessorState();
+    QString title = QStringLiteral("Debug Window - ") + QString::fromLatin1(StateText(state).data(), qsizetype(StateText(state).size()));
+    if (state == ProcessorState::ClockStopped)
+        title += QStringLiteral(" (F6 starts it)");
+    else if (state != ProcessorState::Waiting)
+        title += QStringLiteral(", ") + QString::fromLatin1(ClockText().data(), qsizetype(ClockText().size()));
+    setWindowTitle(title);
+}
+
+void TDebugForm::ShowWindow()
+{
+    // A window that shows comes up in front of the others by itself.
+    if (isVisible())
+        raise();
+    else
+        show();
+    activateWindow();
+}
+
+void TDebugForm::DebugCreate(const QString& settingsFile)
+{
+    Editing.EndEdit();
+    Reg.RegTop = 0;
+    Bin.BinStart = RomEnd;
+    List.SetListOrigin(0);
+    // SetRadix replaces a radix outside 8..16 by 16 and derives the digit counts from it.
+    SetRadix(ReadDebuggerRadix(settingsFile));
+    BpEdit->setMaxLength(WordDigits);
+    // Room for a line of the binary editor at 8 pixels a character.
+    FormWidth = 8 * (WordDigits + 16 * ByteDigits + 34) + 65;
+    resize(FormWidth - FrameWidth, height());
+    anchors.Place(BinGroupBox, QRect(BinGroupBox->pos(), QSize(FormWidth - 24, BinGroupBox->height())),
+                  AnchorLeftTopBottom);
+}
+
+void TDebugForm::DebugShow()
+{
+    EmulationPaused = true;
+    TraceCount = -1;
+    BreakAddress = -1;
+    List.SetListOrigin(PC.Word());
+    ListEdit->setFocus(Qt::OtherFocusReason);
+    Editing.MarkActiveGroup(ListGroupBox);
+    Editing.RepaintPanes();
+}
+
+void TDebugForm::DebugHide()
+{
+    Editing.EndEdit();
+    hide();
+    SkipTicks = 30;
+    EmulationPaused = false;
+}
+
+// The window system's own hides and shows (minimising, restoring) neither resume nor pause.
+void TDebugForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        DebugShow();
+}
+
+void TDebugForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        DebugHide();
+}
+
+bool TDebugForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        anchors.ParentResized(static_cast<QWidget*>(watched));
+    return QWidget::eventFilter(watched, event);
+}
+
+void TDebugForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    anchors.ParentResized(this);
+}
+
+// No control of the window is a tab stop.
+bool TDebugForm::focusNextPrevChild(bool) { return false; }

@@ -1,0 +1,154 @@
+// A scratch folder for file tests, with the ways to make a save fail that a test can set up: a
+// file size limit, a small file system filled up, a folder that takes no new file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+inline std::string Pattern(size_t size, int seed)
+{
+    std::string bytes(size, '\0');
+    for (size_t n = 0; n < size; ++n)
+        bytes[n] = char((n * 7 + size_t(seed)) ^ (n >> 8));
+    return bytes;
+}
+
+inline std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    ASSERT_TRUE(out.flush()) << path;
+}
+
+inline struct stat StatOf(const std::string& path)
+{
+    struct stat info {};
+    lstat(path.c_str(), &info);
+    return info;
+}
+
+// The names in folder, sorted.
+inline std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs work without the superuser's rights when the tests run as root, so that permissions count;
+// false when that is not possible here.
+inline bool WithoutPrivileges(const std::function<void()>& work)
+{
+    if (geteuid() != 0) {
+        work();
+        return true;
+    }
+    constexpr uid_t Nobody = 65534;
+    if (setegid(Nobody) != 0)
+        return false;
+    if (seteuid(Nobody) != 0) {
+        (void)setegid(0);
+        return false;
+    }
+    work();
+    return seteuid(0) == 0 && setegid(0) == 0;
+}
+
+// Files may grow to at most bytes while it lives; the signal the limit raises is ignored, so that
+// a write past it fails with EFBIG as a write to a full disk fails with ENOSPC.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    bool Active() const { return active; }
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int) = nullptr;
+    bool active = false;
+};
+
+class ScratchFolder : public ::testing::Test {
+protected:
+    std::string Folder;
+
+    void SetUp() override
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/pv27-fileio-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        Folder = pattern;
+        chmod(Folder.c_str(), 0755); // others (the unprivileged user of some tests) may enter
+    }
+
+    void TearDown() override
+    {
+        for (const std::string& mount : Mounts)
+            umount2(mount.c_str(), MNT_DETACH);
+        chmod(Folder.c_str(), 0755);
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder, ignored);
+    }
+
+    std::string In(const std::string& name) const { return Folder + "/" + name; }
+
+    // A 256 KiB file system at Folder/name, or "" when none can be mounted here.
+    std::string SmallFileSystem(const std::string& name)
+    {
+        const std::string path = In(name);
+        std::filesystem::create_directory(path);
+        if (mount("tmpfs", path.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0)
+            return "";
+        Mounts.push_back(path);
+        return path;
+    }
+
+    // Fills the file system that folder lies on until not one more byte fits.
+    static void FillUp(const std::string& folder)
+    {
+        const int fd = open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'F');
+        while (write(fd, block.data(), block.size()) > 0) {
+        }
+        while (write(fd, "F", 1) > 0) {
+        }
+        close(fd);
+    }
+
+private:
+    std::vector<std::string> Mounts;
+};

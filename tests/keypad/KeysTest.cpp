@@ -1,0 +1,198 @@
+#include "core/Def.h"
+#include "core/Keyboard.h"
+#include "keypad/KeyAreas.h"
+#include "keypad/Keys.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Keys::MouseAction;
+
+class KeysTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearMachine(); }
+
+    static void Centre(int32_t key, int32_t& x, int32_t& y)
+    {
+        const KeyRectangle r = KeyRectangleOf(key);
+        x = r.X + r.Width / 2;
+        y = r.Y + r.Height / 2;
+    }
+};
+
+TEST_F(KeysTest, HitTestAtTheEdgesOfTheGroups)
+{
+    struct Case {
+        int32_t X, Y, Key;
+    };
+    const Case cases[] = {
+        {53, 335, 1},   {92, 354, 1},    {93, 335, NoFaceKey}, {53, 355, NoFaceKey}, {52, 335, NoFaceKey},
+        {116, 335, 2},  {305, 389, 10},  {53, 442, 11},        {53, 480, NoFaceKey},
+        {117, 436, 12}, {306, 465, 15},  {369, 440, NoFaceKey}, // group 3's fifth column has no key
+        {53, 490, 16},  {305, 649, 35},  {419, 153, 36},        {478, 210, NoFaceKey}, {675, 601, 75},
+        {474, 67, 76},  {548, 116, 76},  {601, 67, 77},         {675, 116, 77},        {549, 67, NoFaceKey},
+        {-5, -5, NoFaceKey},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindKeyAt(c.X, c.Y), c.Key) << "at (" << c.X << ", " << c.Y << ")";
+}
+
+TEST_F(KeysTest, EveryFaceKeyIsFoundInsideItsOwnRectangle)
+{
+    for (int32_t key = 1; key <= FaceKeyCount; ++key) {
+        const KeyRectangle r = KeyRectangleOf(key);
+        EXPECT_EQ(FindKeyAt(r.X, r.Y), key);
+        EXPECT_EQ(FindKeyAt(r.X + r.Width - 1, r.Y + r.Height - 1), key);
+        EXPECT_NE(FindKeyAt(r.X + r.Width, r.Y), key);
+        EXPECT_NE(FindKeyAt(r.X, r.Y + r.Height), key);
+    }
+}
+
+TEST_F(KeysTest, MousePressHoldsTheKeyUntilReleaseOrLeavingIt)
+{
+    int32_t x, y;
+    Centre(5, x, y);
+    EXPECT_EQ(Keys::FormMouseDown(x, y, true), MouseAction::None);
+    EXPECT_EQ(KeyIndex1, 5);
+    Keys::FormMouseMove(x + 1, y);
+    EXPECT_EQ(KeyIndex1, 5);
+    const KeyRectangle r = KeyRectangleOf(5);
+    Keys::FormMouseMove(r.X + r.Width, y); // the right edge is outside
+    EXPECT_EQ(KeyIndex1, 0);
+    Keys::FormMouseMove(x, y); // coming back does not press again
+    EXPECT_EQ(KeyIndex1, 0);
+    EXPECT_EQ(Keys::FormMouseUp(true), MouseAction::None);
+
+    Keys::FormMouseDown(x, y, false); // only the left button presses
+    EXPECT_EQ(KeyIndex1, 0);
+}
+
+TEST_F(KeysTest, HaltAndCloseKeysActOnlyWhenReleasedOverThem)
+{
+    int32_t x, y;
+    Centre(HaltKey, x, y);
+    Keys::FormMouseDown(x, y, true);
+    Keys::FormMouseMove(0, 0);
+    EXPECT_EQ(Keys::FormMouseUp(true), MouseAction::None);
+    EXPECT_FALSE(HaltRequest);
+    Keys::FormMouseDown(x, y, true);
+    EXPECT_EQ(Keys::FormMouseUp(true), MouseAction::None);
+    EXPECT_TRUE(HaltRequest);
+    EXPECT_EQ(KeyIndex1, 0);
+
+    Centre(CloseKey, x, y);
+    Keys::FormMouseDown(x, y, true);
+    Keys::FormMouseMove(x, 0);
+    EXPECT_EQ(Keys::FormMouseUp(true), MouseAction::None);
+    Keys::FormMouseDown(x, y, true);
+    EXPECT_EQ(Keys::FormMouseUp(false), MouseAction::None); // another button's release
+    EXPECT_EQ(KeyIndex1, CloseKey);
+    EXPECT_EQ(Keys::FormMouseUp(true), MouseAction::CloseWindow);
+    EXPECT_EQ(KeyIndex1, 0);
+}
+
+TEST_F(KeysTest, PressOnNoKeyDragsTheWindowAndLetsTheKeyGo)
+{
+    KeyIndex1 = 3;
+    EXPECT_EQ(Keys::FormMouseDown(369, 440, true), MouseAction::StartWindowDrag);
+    EXPECT_EQ(KeyIndex1, 0);
+    EXPECT_EQ(Keys::FormMouseDown(10, 10, false), MouseAction::None);
+    EXPECT_EQ(Keys::FormMouseUp(true), MouseAction::None);
+}
+
+TEST_F(KeysTest, VirtualKeysWithAndWithoutCtrl)
+{
+    struct Case {
+        uint16_t VirtualKey;
+        int32_t Plain, WithCtrl; // -1: the held key stays
+    };
+    const Case cases[] = {
+        {0x08, 39, 39}, {0x0D, 75, 25}, {0x23, 40, 40}, {0x24, 36, 36}, {0x25, 4, 9},   {0x26, -1, 3},
+        {0x27, 5, 10},  {0x28, -1, 8},  {0x2D, 38, 38}, {0x2E, 13, 20}, {0x74, 81, 81}, {0x75, 80, 80},
+        {0x76, 79, 79}, {0x77, 78, 78}, {0xBB, -1, 35}, {0xBD, -1, 30}, {0x41, -1, -1}, {0x70, -1, -1},
+    };
+    for (const Case& c : cases)
+        for (bool ctrl : {false, true}) {
+            KeyIndex2 = 60;
+            EXPECT_EQ(Keys::FormKeyDown(c.VirtualKey, ctrl), Keys::KeyAction::None);
+            const int32_t expected = ctrl ? c.WithCtrl : c.Plain;
+            EXPECT_EQ(KeyIndex2, expected < 0 ? 60 : expected) << "key " << c.VirtualKey << " ctrl " << ctrl;
+        }
+    KeyIndex2 = 60;
+    EXPECT_EQ(Keys::FormKeyDown(0x72, false), Keys::KeyAction::ShowDebugWindow);
+    EXPECT_EQ(Keys::FormKeyDown(0x72, true), Keys::KeyAction::ShowDebugWindow);
+    EXPECT_EQ(KeyIndex2, 60);
+}
+
+TEST_F(KeysTest, TypedCharactersAndTheShiftByte)
+{
+    uint8_t& shiftByte = Memory[ShiftByteAddress];
+    shiftByte = 0x80; // the firmware's other bits are never cleared
+    Keys::FormKeyPress('1');
+    EXPECT_EQ(KeyIndex2, 26);
+    EXPECT_EQ(shiftByte, 0x80);
+    Keys::FormKeyPress('!');
+    EXPECT_EQ(KeyIndex2, 48);
+    EXPECT_EQ(shiftByte, 0x81);
+    Keys::FormKeyPress('1'); // and the bit is never cleared either
+    EXPECT_EQ(shiftByte, 0x81);
+
+    for (uint8_t c : {uint8_t('#'), uint8_t('&')}) {
+        KeyIndex2 = 26;
+        Keys::FormKeyPress(c);
+        EXPECT_EQ(KeyIndex2, 0) << c;
+    }
+    // Latin letters, the at sign and DEL press nothing and leave a held key.
+    for (uint8_t c : {uint8_t('A'), uint8_t('z'), uint8_t('@'), uint8_t(0x7F), uint8_t(0x0D)}) {
+        KeyIndex2 = 26;
+        Keys::FormKeyPress(c);
+        EXPECT_EQ(KeyIndex2, 26) << int(c);
+    }
+    const struct {
+        uint8_t Char;
+        int32_t Key;
+    } controls[] = {{0x0E, 2}, {0x10, 1}, {0x14, 6}, {0x1B, 12}, {' ', 73}, {'?', 56}};
+    for (const auto& c : controls) {
+        Keys::FormKeyPress(c.Char);
+        EXPECT_EQ(KeyIndex2, c.Key) << int(c.Char);
+    }
+    EXPECT_EQ(shiftByte, 0x81);
+}
+
+TEST_F(KeysTest, CyrillicLettersInBothCases)
+{
+    const struct {
+        uint8_t Char;
+        int32_t Key;
+        uint8_t Shift;
+    } cases[] = {
+        {0xC0, 41, 0}, {0xE0, 41, 0}, {0xC5, 46, 0}, {0xC6, 48, 0}, {0xE6, 48, 0}, {0xD9, 67, 0},
+        {0xDB, 68, 0}, {0xFF, 72, 0}, {0xA8, 47, 0}, {0xB8, 47, 0}, {0xDA, 57, 1}, {0xFA, 57, 1},
+    };
+    for (const auto& c : cases) {
+        Memory[ShiftByteAddress] = 0;
+        Keys::FormKeyPress(c.Char);
+        EXPECT_EQ(KeyIndex2, c.Key) << std::hex << int(c.Char);
+        EXPECT_EQ(Memory[ShiftByteAddress], c.Shift) << std::hex << int(c.Char);
+    }
+}
+
+TEST_F(KeysTest, BothSourcesHeldTogetherAndLetGo)
+{
+    int32_t x, y;
+    Centre(5, x, y);
+    Keys::FormMouseDown(x, y, true);
+    Keys::FormKeyDown(0x27, true); // Ctrl+Right: key 10
+    Keys::FormKeyPress('4');       // the later one wins: key 21
+    EXPECT_EQ(ReadKeyboardPort().Word(), KeyTable[5] | KeyTable[21]);
+    Keys::FormKeyUp();
+    EXPECT_EQ(KeyIndex2, 0);
+    EXPECT_EQ(KeyIndex1, 5);
+    Keys::FormKeyPress('4');
+    Keys::FormDeactivate();
+    EXPECT_EQ(KeyIndex1, 0);
+    EXPECT_EQ(KeyIndex2, 0);
+}
+
+} // namespace

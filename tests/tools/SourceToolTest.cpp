@@ -1,0 +1,308 @@
+// The pv27-as command line, and pv27-dis --source: a listing that pv27-as turns back into the
+// identical image, for random words, hand-made corner cases and the demo firmware.
+#include "DebuggerFixture.h"
+
+#include "toolchain/FirmwareAsm.h"
+#include "tools/pv27-as/AssemblerMain.h"
+#include "tools/pv27-dis/DisassemblerMain.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SourceToolTest : public DebuggerTest {
+protected:
+    fs::path folder;
+
+    void SetUp() override
+    {
+        DebuggerTest::SetUp();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = fs::path(::testing::TempDir()) / (std::string("pv27as_") + info->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        fs::remove_all(folder);
+        DebuggerTest::TearDown();
+    }
+
+    std::string PathOf(const char* name) const { return (folder / name).string(); }
+
+    void WriteFile(const char* name, std::string_view bytes) const
+    {
+        std::ofstream(folder / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    void WriteFile(const char* name, const std::vector<uint8_t>& bytes) const
+    {
+        WriteFile(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+    std::string ReadFile(const char* name) const
+    {
+        std::ifstream file(folder / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    struct Run {
+        int status;
+        std::string out, err;
+    };
+    template <typename Main>
+    static Run Call(Main main, std::vector<std::string> args)
+    {
+        const std::vector<std::string_view> views(args.begin(), args.end());
+        std::ostringstream out, err;
+        const int status = main(views, out, err);
+        return {status, out.str(), err.str()};
+    }
+    static Run As(std::vector<std::string> args) { return Call(AssemblerMain, std::move(args)); }
+    static Run Dis(std::vector<std::string> args) { return Call(DisassemblerMain, std::move(args)); }
+
+    // pv27-dis --source of the image file, assembled again.
+    SourceImage SourceRoundTrip(const char* image, std::vector<std::string> options = {})
+    {
+        options.insert(options.begin(), {PathOf(image), "--source"});
+        const Run dis = Dis(options);
+        EXPECT_EQ(dis.status, 0) << dis.err;
+        lastSource = dis.out;
+        return AssembleSource(dis.out);
+    }
+    std::string lastSource;
+};
+
+std::string ErrorsText(const SourceImage& image)
+{
+    std::string text;
+    for (const SourceMessage& e : image.Errors)
+        text += std::to_string(e.Line) + ":" + std::to_string(e.Column) + ": " + e.Text + "\n";
+    return text;
+}
+
+std::vector<uint8_t> RandomBytes(size_t count, uint32_t generatorStart)
+{
+    std::mt19937 generator(generatorStart);
+    std::vector<uint8_t> bytes(count);
+    for (uint8_t& b : bytes)
+        b = uint8_t(generator());
+    return bytes;
+}
+
+TEST_F(SourceToolTest, WritesTheImageAndTheListing)
+{
+    WriteFile("a.s", ".org 0\n.word start\nstart: br start\n");
+    const Run run = As({PathOf("a.s"), "-o", PathOf("a.bin"), "--list", PathOf("a.lst")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_EQ(ReadFile("a.bin"), std::string("\x02\x00\xFF\x01", 4));
+    EXPECT_EQ(ReadFile("a.lst"), "0000                  .org 0\n"
+                                 "0000  0002            .word start\n"
+                                 "0002  01FF            start: br start\n");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"a.bin", "a.lst", "a.s"})); // no leftovers
+
+    // The options in any order, with "=" too, replacing an older image.
+    EXPECT_EQ(As({"--output=" + PathOf("a.bin"), PathOf("a.s")}).status, 0);
+    EXPECT_EQ(As({"--help"}).status, 0);
+}
+
+TEST_F(SourceToolTest, ErrorsGiveFileLineColumnStatus1AndNoOutput)
+{
+    WriteFile("bad.s", "nop\nadd: nop\n  br nowhere\n");
+    WriteFile("old.bin", "old");
+    const Run run = As({PathOf("bad.s"), "-o", PathOf("old.bin"), "--list", PathOf("bad.lst")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    const std::string name = PathOf("bad.s");
+    EXPECT_EQ(run.err, name + ":2:1: the label add reads as a number in radix 16; give it another name\n" + name +
+                           ":3:6: undefined name nowhere\n");
+    EXPECT_EQ(ReadFile("old.bin"), "old"); // untouched
+    EXPECT_EQ(Files(), (std::vector<std::string>{"bad.s", "old.bin"}));
+
+    WriteFile("empty.s", "; only a comment\n");
+    const Run empty = As({PathOf("empty.s"), "-o", PathOf("empty.bin")});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_NE(empty.err.find("writes no bytes"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "empty.bin"));
+
+    std::string many;
+    for (int i = 0; i < 150; ++i)
+        many += "bad\n";
+    WriteFile("many.s", many);
+    const Run flood = As({PathOf("many.s"), "-o", PathOf("many.bin")});
+    EXPECT_EQ(flood.status, 1);
+    EXPECT_EQ(std::count(flood.err.begin(), flood.err.end(), '\n'), 101);
+    EXPECT_NE(flood.err.find(": 50 more errors not shown"), std::string::npos);
+}
+
+TEST_F(SourceToolTest, IncludedFilesOnDiskTheirErrorsAndAnOutputOverAnIncludedFile)
+{
+    fs::create_directories(folder / "parts");
+    WriteFile("main.s", ".org 0\n.include \"parts/font.s\"\n.word glyph\n");
+    WriteFile("parts/font.s", "glyph:\n.include \"row.s\"\n");
+    WriteFile("parts/row.s", ".byte 1F, 11\n");
+    const Run run = As({PathOf("main.s"), "-o", PathOf("main.bin"), "--list", PathOf("main.lst")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile("main.bin"), std::string("\x1F\x11\x00\x00", 4));
+    EXPECT_NE(ReadFile("main.lst").find("0000  1F 11           .byte 1F, 11\n0002"), std::string::npos) << ReadFile("main.lst");
+
+    // A fault in an included file names that file; nothing is written.
+    WriteFile("parts/row.s", ".byte 1F,\n  .byte 100\n");
+    const Run bad = As({PathOf("main.s"), "-o", PathOf("bad.bin")});
+    EXPECT_EQ(bad.status, 1);
+    const std::string row = (folder / "parts/row.s").string();
+    EXPECT_EQ(bad.err, row + ":1:10: value expected\n" + row + ":2:9: the value 100 does not fit in a byte\n");
+
+    // A file that cannot be read is a fault of the .include line.
+    WriteFile("lost.s", "nop\n.include \"parts/none.s\"\n");
+    const Run lost = As({PathOf("lost.s"), "-o", PathOf("lost.bin")});
+    EXPECT_EQ(lost.status, 1);
+    EXPECT_EQ(lost.err, PathOf("lost.s") + ":2:10: cannot read " + (folder / "parts/none.s").string() + "\n");
+
+    // An output over an included file would lose that source.
+    WriteFile("parts/row.s", ".byte 1F, 11\n");
+    const Run over = As({PathOf("main.s"), "-o", PathOf("parts/row.s")});
+    EXPECT_EQ(over.status, 2);
+    EXPECT_EQ(over.err, "pv27-as: an output file would replace the source " + row + "\n");
+    EXPECT_EQ(ReadFile("parts/row.s"), ".byte 1F, 11\n");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"lost.s", "main.bin", "main.lst", "main.s", "parts"}));
+}
+
+TEST_F(SourceToolTest, BadCommandLinesGiveOneLineAndStatus2)
+{
+    WriteFile("a.s", "nop\n");
+    WriteFile("huge.s", std::string(MaxSourceBytes + 1, ';'));
+    const std::vector<std::vector<std::string>> cases = {
+        {PathOf("huge.s"), "-o", PathOf("x.bin")},
+        {},
+        {PathOf("a.s")},
+        {PathOf("a.s"), "-o"},
+        {PathOf("a.s"), "-o", ""},
+        {PathOf("a.s"), "-o", PathOf("x.bin"), "-o", PathOf("y.bin")},
+        {PathOf("a.s"), PathOf("b.s"), "-o", PathOf("x.bin")},
+        {PathOf("a.s"), "-o", PathOf("x.bin"), "--frob"},
+        {PathOf("missing.s"), "-o", PathOf("x.bin")},
+        {PathOf("a.s"), "-o", PathOf("a.s")},
+        {PathOf("a.s"), "-o", PathOf("x.bin"), "--list", PathOf("x.bin")},
+        {PathOf("a.s"), "-o", PathOf("no/such/folder/x.bin")},
+    };
+    for (const auto& args : cases) {
+        const Run run = As(args);
+        EXPECT_EQ(run.status, 2) << (args.empty() ? "" : args.back());
+        EXPECT_TRUE(run.err.starts_with("pv27-as: ")) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    EXPECT_EQ(ReadFile("a.s"), "nop\n");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"a.s", "huge.s"}));
+}
+
+TEST_F(SourceToolTest, RandomWordsComeBackIdenticalInEveryRadix)
+{
+    const std::vector<uint8_t> bytes = RandomBytes(8192, 20261217u);
+    WriteFile("random.bin", bytes);
+    for (const char* radix : {"16", "8", "10", "12"}) {
+        const SourceImage image = SourceRoundTrip("random.bin", {"--radix", radix});
+        ASSERT_EQ(ErrorsText(image), "") << radix;
+        EXPECT_EQ(image.Base, 0);
+        EXPECT_TRUE(image.Bytes == bytes) << "radix " << radix;
+    }
+    // Mostly instructions: random words are rarely reserved.
+    const size_t lines = size_t(std::count(lastSource.begin(), lastSource.end(), '\n'));
+    size_t data = 0;
+    for (size_t at = lastSource.find(".word"); at != std::string::npos; at = lastSource.find(".word", at + 1))
+        ++data;
+    EXPECT_GT(lines, 2000u); // 4096 words, many of them extra words of instructions
+    EXPECT_LT(data * 4, lines);
+}
+
+TEST_F(SourceToolTest, WordsWhoseTextMeansOtherWordsStayData)
+{
+    WriteFile("corner.bin", std::vector<uint8_t>{
+                                0x08, 0x00,             // 0000 go (mask row): its text gives 000A
+                                0x13, 0x00,             // 0002 rcpc (mask row): its text gives 0012
+                                0x07, 0x00,             // 0004 illop
+                                0xB0, 0x00,             // 0006 set with no flags: "set " needs its space
+                                0xC0, 0x15, 0x34, 0x12, // 0008 mov #1234,r0
+                                0xC0, 0x15,             // 000A mov # cut off by the end, then an odd byte
+                                0x42,
+                            });
+    const SourceImage image = SourceRoundTrip("corner.bin");
+    ASSERT_EQ(ErrorsText(image), "") << lastSource;
+    EXPECT_EQ(image.Bytes.size(), 15u);
+    EXPECT_EQ(ReadFile("corner.bin"), std::string(image.Bytes.begin(), image.Bytes.end()));
+    const char* expected[] = {"        .radix 16\n", "        .org 0000\n", ".word 0008", ".word 0013", ".word 0007",
+                              "        set                             ; 0006\n", "mov #1234,r0", ".word 15C0",
+                              ".byte 42"};
+    for (const char* text : expected)
+        EXPECT_NE(lastSource.find(text), std::string::npos) << text << "\n" << lastSource;
+}
+
+TEST_F(SourceToolTest, TheRegisterAddressesListTheImageNotTheBus)
+{
+    // Through the bus 0100-0107 read as the keyboard port, 0, the control register and 0.
+    std::vector<uint8_t> bytes(0x110, 0);
+    const uint8_t code[] = {0xC0, 0x15, 0x34, 0x12, 0xC0, 0x15, 0x78, 0x56, 0x05, 0x00, 0xA0, 0x00};
+    std::copy(std::begin(code), std::end(code), bytes.begin() + 0xFE);
+    WriteFile("io.bin", bytes);
+    const SourceImage image = SourceRoundTrip("io.bin");
+    ASSERT_EQ(ErrorsText(image), "");
+    EXPECT_TRUE(image.Bytes == bytes);
+    EXPECT_NE(lastSource.find(".word 1234                      ; 0100"), std::string::npos) << lastSource;
+}
+
+TEST_F(SourceToolTest, ARamImageAndARange)
+{
+    const std::vector<uint8_t> bytes = RandomBytes(600, 7u);
+    WriteFile("ram.bin", bytes);
+    const SourceImage whole = SourceRoundTrip("ram.bin", {"--base", "2000"});
+    ASSERT_EQ(ErrorsText(whole), "");
+    EXPECT_EQ(whole.Base, 0x2000);
+    EXPECT_TRUE(whole.Bytes == bytes);
+
+    // A range keeps to the image's own bytes and starts on a word.
+    const SourceImage part = SourceRoundTrip("ram.bin", {"--base", "2000", "--from", "2101", "--to", "3000"});
+    ASSERT_EQ(ErrorsText(part), "");
+    EXPECT_EQ(part.Base, 0x2100);
+    EXPECT_TRUE(part.Bytes == std::vector<uint8_t>(bytes.begin() + 0x100, bytes.end()));
+
+    const Run none = Dis({PathOf("ram.bin"), "--base", "2000", "--from", "3000", "--source"});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.err, "pv27-dis: no byte of the image lies between --from and --to\n");
+}
+
+TEST_F(SourceToolTest, TheDemoFirmwareAssemblesAndComesBackIdentical)
+{
+    const char* sourceDir = std::getenv("PV27_SOURCE_DIR");
+    const fs::path demo = fs::path(sourceDir ? sourceDir : ".") / "firmware" / "demo.s";
+    if (!fs::exists(demo))
+        GTEST_SKIP() << "no " << demo;
+    std::ifstream file(demo, std::ios::binary);
+    const std::string source(std::istreambuf_iterator<char>(file), {});
+    const SourceImage rom = AssembleSourceFile(source, demo.string(), false); // with its included files
+    ASSERT_EQ(ErrorsText(rom), "");
+    EXPECT_EQ(rom.Base, 0);
+    EXPECT_LE(rom.Bytes.size(), 8192u);
+    WriteFile("rom.bin", rom.Bytes);
+    const SourceImage again = SourceRoundTrip("rom.bin");
+    ASSERT_EQ(ErrorsText(again), "");
+    EXPECT_EQ(again.Base, 0);
+    EXPECT_TRUE(again.Bytes == rom.Bytes);
+}
+
+} // namespace
