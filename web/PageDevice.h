@@ -5,6 +5,7 @@
 
 #include "IntervalTimer.h"
 #include "PageDisplay.h"
+#include "core/Def.h"
 
 #include <cstdint>
 #include <span>
@@ -49,10 +50,10 @@ private:
     void StartTimers(double now);
 
     static constexpr int MaxSlicesPerFrame = 10;
-    IntervalTimer runTimer{10};
-    IntervalTimer refreshTimer{32};
-    IntervalTimer cursorTimer{400};
-    IntervalTimer watchTimer{167};
+    IntervalTimer runTimer{RunInterval};
+    IntervalTimer refreshTimer{RefreshInterval};
+    IntervalTimer cursorTimer{CursorInterval};
+    IntervalTimer watchTimer{WatchInterval};
     bool running = false;
 };
 
