@@ -1,8 +1,8 @@
 // The functions the page's script calls, and the one it provides (the local clock). Bytes pass
 // through one transfer buffer in the module's memory: the script asks for it with the size it
 // needs, fills or reads it, then calls the function that uses it.
-#include "PageDevice.h"
-#include "PageKeys.h"
+#include "web/PageDevice.h"
+#include "web/PageKeys.h"
 #include "host/Clock.h"
 
 #include <cstdint>
