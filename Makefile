@@ -2,6 +2,8 @@
 # make test  - build and run every test, also the processor and debugger code under sanitizers
 # make bench - build and run the benchmarks
 # make fuzz  - build the libFuzzer targets with clang and run each for FUZZ_SECONDS (installs clang)
+# make web   - build the device as a web page (WebAssembly) into build-web/site
+# make serve - build the web page and serve it on localhost at WEB_PORT
 # make install PREFIX=... (default /usr/local, DESTDIR honoured), make package (build/pv27_*.deb),
 # make screenshots (docs/*.png), make format (lays out the C++ files as .clang-format says)
 
@@ -11,12 +13,17 @@ BENCH_BUILD := build-bench
 FUZZ_BUILD := build-fuzz
 FUZZ_TARGETS := assembler disassembler processor settings images
 FUZZ_SECONDS ?= 600
+WEB_BUILD  := build-web
+WEB_PORT   ?= 8027
+# clang 14 with Debian's WASI sysroot compiles the web page's WebAssembly.
+WEB_PACKAGES := clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
 JOBS       := $(shell nproc)
 CONFIGURE  := cmake -G Ninja -Wno-dev
 
 PREFIX     ?= /usr/local
 
-.PHONY: all deps build run test bench fuzz fuzz-build fuzz-smoke clean install package screenshots format format-check
+.PHONY: all deps build run test bench fuzz fuzz-build fuzz-smoke clean install package screenshots format format-check \
+	web serve web-test
 
 all: build
 
@@ -35,6 +42,7 @@ test: build
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz-smoke
+	@$(MAKE) --no-print-directory web-test
 
 # The emulator reads and writes its files in the current folder: run/ (ignored by git) holds them.
 # tools/prepare-run-folder.sh brings the build's rom.bin and pictures there, and pv27.ini when it is
@@ -84,6 +92,33 @@ fuzz-smoke:
 	  echo "clang's fuzzer runtime is not installed: fuzz targets skipped (make fuzz installs it)"; \
 	fi
 
+# The web page is a project of its own (web/CMakeLists.txt) compiled to WebAssembly; it serves the
+# native build's pictures and demo rom.bin, so those two targets are built first.
+web: deps
+	@./tools/install-deps.sh $(WEB_PACKAGES)
+	@$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) --target pictures firmware -j $(JOBS)
+	@$(CONFIGURE) -S web -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/web/Wasm32Wasi.cmake \
+	  -DPV27_ASSETS=$(CURDIR)/$(BUILD)/assets >/dev/null
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "The web page is in $(WEB_BUILD)/site (pv27.wasm: $$(stat -c %s $(WEB_BUILD)/site/pv27.wasm) bytes)"
+
+serve: web
+	@echo "Serving the web page at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	@cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# Run by make test: the built page in Debian's headless chromium, driven by puppeteer-core from the
+# npm registry (tests/web; it never downloads a browser). Skipped, with a message, only when
+# chromium cannot be installed.
+web-test: web
+	@if ! command -v npm >/dev/null 2>&1; then ./tools/install-deps.sh nodejs npm; fi
+	@if ./tools/install-deps.sh chromium && [ -x /usr/bin/chromium ]; then \
+	  cd tests/web && npm ci --no-audit --no-fund --loglevel=error && \
+	  PV27_SITE=$(CURDIR)/$(WEB_BUILD)/site node --test page.test.js; \
+	else \
+	  echo "chromium cannot be installed here: the browser test of the web page is skipped"; \
+	fi
+
 # Installation and packaging: cmake/Install.cmake says what goes where.
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
@@ -108,4 +143,4 @@ format-check:
 	else echo "format check off until the tree is formatted (make format, then add .format-checked)"; fi
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

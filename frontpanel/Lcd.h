@@ -8,9 +8,10 @@
 
 #include <cstdint>
 
-constexpr int LcdTrackedBytes = DisplayMap::TrackedBytes;         // DisplayRam bytes 0x00..0x5F
-constexpr int CursorControlByte = DisplayMap::CursorControlByte;  // the cursor cell and form
+constexpr int LcdTrackedBytes = DisplayMap::TrackedBytes;        // DisplayRam bytes 0x00..0x5F
+constexpr int CursorControlByte = DisplayMap::CursorControlByte; // the cursor cell and form
 constexpr int LcdDigitCount = DisplayMap::DigitCount;
+constexpr int RefreshInterval = 32; // milliseconds between refresh steps
 
 class Lcd : public DisplayModel, private DisplayPainter {
 public:

@@ -16,8 +16,8 @@
 
 namespace {
 
-// The run and cursor timers are the device's own (core/Def.h); these two only redraw.
-constexpr int RefreshInterval = 32, WatchInterval = 167;
+// The run and cursor timers are the device's own (core/Def.h); the refresh and watch timers only
+// redraw (Lcd.h, Watch.h).
 
 KeyEventInput InputOf(const QKeyEvent* event)
 {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+constexpr int WatchInterval = 167; // milliseconds between watch updates
+
 class Watch {
 public:
     // The pictures belong to the main window and must outlive this object.

@@ -1,4 +1,4 @@
-// A timer of the page, driven by the page's frames instead of a clock of its own: each frame asks
+// A timer of the page, driven by the page's own timer instead of a clock of its own: each call asks
 // how many of its ticks fell due since the last one. Times are in milliseconds.
 #pragma once
 

@@ -2,7 +2,7 @@
 
 #include "core/Cpu.h"
 #include "core/Def.h"
-#include "frontpanel/Keys.h"
+#include "keypad/Keys.h"
 #include "host/Clock.h"
 
 #include <algorithm>

@@ -1,10 +1,11 @@
 // The device in a web page: the one machine, its LCD and watch, and the four timers of the main
-// window, driven by the page's animation frames. The page hands over the memory images and the
+// window, driven by a timer of the page. The page hands over the memory images and the
 // pictures, forwards the mouse and the keyboard, and copies what changed onto its canvas.
 #pragma once
 
 #include "IntervalTimer.h"
 #include "PageDisplay.h"
+#include "core/Def.h"
 
 #include <cstdint>
 #include <span>
@@ -49,10 +50,10 @@ private:
     void StartTimers(double now);
 
     static constexpr int MaxSlicesPerFrame = 10;
-    IntervalTimer runTimer{10};
-    IntervalTimer refreshTimer{32};
-    IntervalTimer cursorTimer{400};
-    IntervalTimer watchTimer{167};
+    IntervalTimer runTimer{RunInterval};
+    IntervalTimer refreshTimer{RefreshInterval};
+    IntervalTimer cursorTimer{CursorInterval};
+    IntervalTimer watchTimer{WatchInterval};
     bool running = false;
 };
 

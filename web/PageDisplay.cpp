@@ -74,8 +74,8 @@ void PageDisplay::Show()
         if (face.valid(LcdBackgroundX, LcdBackgroundY))
             pictures.LcdBackground = face.pixel(LcdBackgroundX, LcdBackgroundY) | 0xFF000000u;
     }
-    lcd = std::make_unique<Lcd>(pictures);
-    watch = std::make_unique<Watch>(pictures);
+    lcd.emplace(pictures);
+    watch.emplace(pictures);
     lcd->ResetForShow();
     CopyLcd();
     CopyWatch();

@@ -8,7 +8,7 @@
 #include "frontpanel/Watch.h"
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <vector>
 
 // Where the page puts the two pictures on the face, in face pixels.
@@ -51,7 +51,7 @@ private:
 
     QImage face;
     FacePictures pictures;
-    std::unique_ptr<Lcd> lcd;
-    std::unique_ptr<Watch> watch;
+    std::optional<Lcd> lcd;
+    std::optional<Watch> watch;
     std::vector<uint8_t> lcdRgba, watchRgba;
 };

@@ -1,7 +1,7 @@
 #include "PageKeys.h"
 
 #include "core/Def.h"
-#include "frontpanel/Keys.h"
+#include "keypad/Keys.h"
 #include "host/CodePage1251.h"
 
 namespace PageKeys {

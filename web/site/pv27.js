@@ -1,6 +1,6 @@
 // The page around the WebAssembly device: it loads the module, the pictures and the memory
 // images, draws the face and copies onto it the LCD and watch pictures the module draws, forwards
-// the mouse, touch and keyboard, runs the module's timers from animation frames and keeps
+// the mouse, touch and keyboard, runs the module's timers from a page timer and keeps
 // ram.bin in the browser's storage. What the device does is all in the module.
 'use strict';
 
@@ -94,14 +94,16 @@
     return new Uint8Array(await response.arrayBuffer());
   }
 
-  // The picture's RGBA pixels as the browser decodes the file, or null when it cannot be had.
-  async function loadPicture(name) {
+  // The picture as the browser decodes the file, with its RGBA pixels, or null when it cannot be
+  // had. shown(bitmap) runs as soon as it is decoded, before its pixels are read out.
+  async function loadPicture(name, shown = () => {}) {
     try {
       const response = await fetch(name);
       if (!response.ok)
         throw new Error(response.statusText);
       const bitmap = await createImageBitmap(await response.blob(),
         { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      shown(bitmap);
       const scratch = document.createElement('canvas');
       scratch.width = bitmap.width;
       scratch.height = bitmap.height;
@@ -109,7 +111,7 @@
       scratchContext.drawImage(bitmap, 0, 0);
       return { bitmap, pixels: scratchContext.getImageData(0, 0, bitmap.width, bitmap.height) };
     } catch (error) {
-      say(`Failed to load the file ${name}`, true);
+      say(`Failed to load the file ${name} (${error.message})`, true);
       return null;
     }
   }
@@ -123,11 +125,13 @@
     }
   }
 
-  function drawFace(face) {
+  function drawFace(bitmap) {
     context.fillStyle = '#fff';
     context.fillRect(0, 0, canvas.width, canvas.height);
-    if (face)
-      context.drawImage(face.bitmap, 0, 0);
+    if (bitmap)
+      context.drawImage(bitmap, 0, 0);
+    if (stats.firstPaintMs < 0)
+      stats.firstPaintMs = performance.now();
   }
 
   let places = null;  // LCD x, y, width, height, then the watch's, in face pixels
@@ -180,12 +184,17 @@
     say('Off. The RAM is kept in this browser; click the device to switch it on.');
   }
 
-  function frame(now) {
-    requestAnimationFrame(frame);
-    if (!device.pv27_running())
+  // The device's timers run from one page timer: every 20 ms it runs the run slices (10 ms each)
+  // and the LCD, cursor and watch ticks that fell due. A timer, not animation frames: the page
+  // then draws only when the LCD or the watch changed, which costs the browser far less than a
+  // frame at every refresh of the screen. Nothing runs while the page is hidden.
+  const FrameInterval = 20;
+
+  function frame() {
+    if (document.hidden || !device.pv27_running())
       return;
     const begin = performance.now();
-    draw(device.pv27_frame(now));
+    draw(device.pv27_frame(begin));
     stats.busyMs += performance.now() - begin;
     ++stats.frames;
   }
@@ -374,9 +383,9 @@
   async function open() {
     fit();
     window.addEventListener('resize', fit);
-    const facePromise = loadPicture('face.bmp').then((face) => {
-      drawFace(face);
-      stats.firstPaintMs = performance.now();
+    const facePromise = loadPicture('face.bmp', drawFace).then((face) => {
+      if (!face)
+        drawFace(null);
       return face;
     });
     const [module, face, glyphs, rom] = await Promise.all([
@@ -396,7 +405,7 @@
     givePicture(glyphs, device.pv27_set_glyphs);
     start();
     canvas.focus();
-    requestAnimationFrame(frame);
+    setInterval(frame, FrameInterval);
   }
 
   open().catch((error) => say(`The device could not start: ${error.message}`, true));
