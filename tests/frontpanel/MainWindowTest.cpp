@@ -273,15 +273,19 @@ TEST_F(MainWindow, ClosingWhileTheDebugWindowIsOpenSavesTheRam)
     EXPECT_EQ(ram[0], 0x42);
 }
 
-TEST_F(MainWindow, LongerRamImageIsRewrittenWithRamSizeBytes)
+TEST_F(MainWindow, LongerRamImageKeepsItsTailAtClose)
 {
     WriteDeviceFiles();
     WriteFile("ram.bin", Pattern(6000, 3));
     auto form = ShowForm();
+    Memory[RomEnd] = char(0xA5);
     form->close();
-    EXPECT_EQ(ReadFile("ram.bin"), Pattern(6000, 3).left(2048));
+    QByteArray expected = Pattern(6000, 3);
+    expected[0] = char(0xA5);
+    EXPECT_EQ(ReadFile("ram.bin"), expected);
 }
 
+// The file is left alone, and the user is told at close that this session's RAM is not saved.
 TEST_F(MainWindow, UnreadableRamImageIsLeftUntouchedAtClose)
 {
     WriteDeviceFiles();
@@ -300,7 +304,7 @@ TEST_F(MainWindow, UnreadableRamImageIsLeftUntouchedAtClose)
     form->close();
     ASSERT_TRUE(QFile::setPermissions("ram.bin", QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_EQ(ReadFile("ram.bin"), old);
-    EXPECT_FALSE(Warnings.contains("Failed to save the file ram.bin"));
+    EXPECT_EQ(Warnings, (QStringList{"Failed to load the file ram.bin", "Failed to save the file ram.bin"}));
 }
 
 TEST_F(MainWindow, PressOnNoKeyLetsTheWindowFollowThePointer)
