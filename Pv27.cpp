@@ -1,19 +1,42 @@
 // The program's entry: the application, the main window (the device) and the debug window.
 #include "debugwindow/DebugForm.h"
 #include "frontpanel/Main.h"
+#include "frontpanel/RunFolder.h"
 #include "host/TerminationSignals.h"
 
 #include <QApplication>
+#include <cstdio>
 
-int main(int, char** argv)
+#ifndef PV27_VERSION
+#define PV27_VERSION "unknown"
+#endif
+
+int main(int argc, char** argv)
 {
-    // The program reads no command-line arguments, not even Qt's own.
+    // Only the folder to run in, --help and --version: read before the application exists, so that
+    // they work without a display. Qt's own arguments are not read.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine commandLine = ReadCommandLine(arguments, QStringLiteral(PV27_VERSION));
+    if (commandLine.Exit) {
+        std::fputs(qPrintable(commandLine.Message), commandLine.Status == 0 ? stdout : stderr);
+        return commandLine.Status;
+    }
+
     int argumentCount = 1;
     QApplication application(argumentCount, argv);
     QApplication::setApplicationName(QStringLiteral("pv27"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora PV-27 Emulator"));
+    // Desktops match the windows to the installed desktop entry, and so to its icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("pv27"));
     // Closing the main window ends the program even while the debug window is visible.
     application.setQuitOnLastWindowClosed(false);
+    QString message;
+    if (!EnterRunFolder(commandLine.Folder, QCoreApplication::applicationDirPath(), message)) {
+        std::fputs(qPrintable(message), stderr);
+        return 2;
+    }
 
     TMainForm mainForm;
     // exit() rather than quit(): quit() would first ask every other window to close.

@@ -1,12 +1,12 @@
-// The binary editor: RAM as lines of 16 bytes, shown as bytes or words and as characters. It reads
-// and writes Memory directly, only at RAM addresses.
+#include "DebugBinPane.h"
+
 #include "DebugEdits.h"
-#include "DebugForm.h"
 #include "debugger/Numbers.h"
 #include "core/Bus.h"
 #include "host/CodePage1251.h"
 
 #include <QPainter>
+#include <QRadioButton>
 
 namespace {
 
@@ -21,24 +21,24 @@ QString Text(const std::string& text) { return QString::fromLatin1(text.data(), 
 
 } // namespace
 
-void TDebugForm::BinGroupBoxClick() { ActivateGroup(BinGroupBox, BinEdit); }
+void TBinPane::BinGroupBoxClick() { editing.ActivateGroup(Controls.GroupBox, Controls.Edit); }
 
-void TDebugForm::BinBoxScroll(int position)
+void TBinPane::BinBoxScroll(int position)
 {
     BinStart = uint16_t(BytesPerLine * position + RomEnd);
-    ActivateGroup(BinGroupBox, BinEdit);
+    editing.ActivateGroup(Controls.GroupBox, Controls.Edit);
 }
 
-void TDebugForm::BinRadioButtonClick(const QRadioButton* button)
+void TBinPane::BinRadioButtonClick(const QRadioButton* button)
 {
     BinUnit = button->property("Tag").toInt();
-    ActivateGroup(BinGroupBox, BinEdit);
+    editing.ActivateGroup(Controls.GroupBox, Controls.Edit);
 }
 
-void TDebugForm::BinPaintBoxPaint(QPainter& painter)
+void TBinPane::BinPaintBoxPaint(QPainter& painter)
 {
-    BeginPanePaint(painter, BinPaintBox);
-    const CharGrid grid(BinPaintBox);
+    BeginPanePaint(painter, Controls.PaintBox);
+    const CharGrid grid(Controls.PaintBox);
     uint16_t a = BinStart;
     for (int i = 0; i < grid.Rows && IsRamAddress(a); ++i) {
         DrawCellText(painter, grid, 0, i, Text(WordToText(a, '0') + ":"));
@@ -56,14 +56,20 @@ void TDebugForm::BinPaintBoxPaint(QPainter& painter)
         DrawCellText(painter, grid, AsciiColumn(), i, characters);
         a = uint16_t(a + BytesPerLine);
     }
-    SetScrollParams(BinScrollBar, (BinStart - RomEnd) / BytesPerLine, 0, RamSize / BytesPerLine - grid.Rows);
-    BinScrollBar->setPageStep(std::max(1, grid.Rows));
+    UpdateScrollBar();
 }
 
-void TDebugForm::BinPaintBoxMouseDown(int x, int y)
+void TBinPane::UpdateScrollBar()
 {
-    ActivateGroup(BinGroupBox, BinEdit);
-    const CharGrid grid(BinPaintBox);
+    const int rows = CharGrid(Controls.PaintBox).Rows;
+    SetScrollParams(Controls.ScrollBar, (BinStart - RomEnd) / BytesPerLine, 0, RamSize / BytesPerLine - rows);
+    Controls.ScrollBar->setPageStep(std::max(1, rows));
+}
+
+void TBinPane::BinPaintBoxMouseDown(int x, int y)
+{
+    editing.ActivateGroup(Controls.GroupBox, Controls.Edit);
+    const CharGrid grid(Controls.PaintBox);
     const int c = grid.Column(x), l = grid.Line(y);
     const int fieldWidth = BinUnit == 2 ? WordDigits : ByteDigits;
     const int cellWidth = (ByteDigits + 1) * BinUnit;
@@ -71,65 +77,66 @@ void TDebugForm::BinPaintBoxMouseDown(int x, int y)
     if (l >= grid.Rows)
         return;
     if (l == 0 && c < WordDigits) {
-        EditMode = EditBinAddress;
-        EditTarget = 0;
-        BinEdit->UpperCase = true;
-        PlaceEdit(BinPaintBox, BinEdit, 0, WordDigits, 0);
+        editing.EditMode = EditBinAddress;
+        editing.EditTarget = 0;
+        Controls.Edit->UpperCase = true;
+        editing.PlaceEdit(Controls.PaintBox, Controls.Edit, 0, WordDigits, 0);
     } else if (c >= firstValue && c < AsciiColumn() && (c - firstValue) % cellWidth < fieldWidth) {
         const int k = (c - firstValue) / cellWidth;
         const uint16_t target = uint16_t(BinStart + BytesPerLine * l + BinUnit * k);
         if (!IsRamAddress(target))
             return;
-        EditTarget = target;
-        EditMode = EditBinValue;
-        BinEdit->UpperCase = true;
-        PlaceEdit(BinPaintBox, BinEdit, ValueColumn(k, cellWidth), fieldWidth, l);
+        editing.EditTarget = target;
+        editing.EditMode = EditBinValue;
+        Controls.Edit->UpperCase = true;
+        editing.PlaceEdit(Controls.PaintBox, Controls.Edit, ValueColumn(k, cellWidth), fieldWidth, l);
     } else if (c >= AsciiColumn() && c < AsciiColumn() + BytesPerLine) {
         const uint16_t target = uint16_t(BinStart + BytesPerLine * l + (c - AsciiColumn()));
         if (!IsRamAddress(target))
             return;
-        EditTarget = target;
-        EditMode = EditBinChar;
-        BinEdit->UpperCase = false;
-        PlaceEdit(BinPaintBox, BinEdit, c, 1, l);
+        editing.EditTarget = target;
+        editing.EditMode = EditBinChar;
+        Controls.Edit->UpperCase = false;
+        editing.PlaceEdit(Controls.PaintBox, Controls.Edit, c, 1, l);
     }
 }
 
-void TDebugForm::BinEditKeyDown(int key)
+void TBinPane::BinEditKeyDown(int key)
 {
-    const int p = ScrollKeyPosition(key, BinScrollBar);
-    const int rows = CharGrid(BinPaintBox).Rows;
-    const std::string text = BinEdit->text().toLatin1().toStdString();
-    if (p >= 0 && EditMode == EditNone) {
+    const int p = ScrollKeyPosition(key, Controls.ScrollBar);
+    const int rows = CharGrid(Controls.PaintBox).Rows;
+    const std::string text = Controls.Edit->text().toLatin1().toStdString();
+    if (p >= 0 && editing.EditMode == EditNone) {
         BinStart = uint16_t(BytesPerLine * p + RomEnd);
-        BinPaintBox->update();
-    } else if (IsEnterKey(key) && EditMode == EditBinAddress) {
+        UpdateScrollBar();
+        Controls.PaintBox->update();
+    } else if (IsEnterKey(key) && editing.EditMode == EditBinAddress) {
         // The whole page must lie in RAM; otherwise the view stays.
         const uint16_t v = uint16_t(TextToNumber(text, Radix)) & 0xFFF0;
         if (IsRamAddress(v) && IsRamAddress(uint16_t(v + BytesPerLine * rows)))
             BinStart = v;
-        EndEdit();
-    } else if (IsEnterKey(key) && EditMode == EditBinValue) {
+        editing.EndEdit();
+    } else if (IsEnterKey(key) && editing.EditMode == EditBinValue) {
         const uint16_t v = uint16_t(TextToNumber(text, Radix));
-        Memory[EditTarget] = uint8_t(v);
+        Memory[editing.EditTarget] = uint8_t(v);
         if (BinUnit == 2)
-            Memory[EditTarget + 1] = uint8_t(v >> 8);
-        EndEdit();
-    } else if (IsEnterKey(key) && EditMode == EditBinChar) {
+            Memory[editing.EditTarget + 1] = uint8_t(v >> 8);
+        editing.EndEdit();
+    } else if (IsEnterKey(key) && editing.EditMode == EditBinChar) {
         // An empty field has no character to store: the edit closes and the byte stays.
-        const QString typed = BinEdit->text();
+        const QString typed = Controls.Edit->text();
         if (!typed.isEmpty()) {
             const int code = UnicodeToCp1251(typed.front().unicode());
-            Memory[EditTarget] = uint8_t(code >= 0 ? code : '?');
+            Memory[editing.EditTarget] = uint8_t(code >= 0 ? code : '?');
         }
-        EndEdit();
+        editing.EndEdit();
     } else if (key == Qt::Key_Escape) {
-        EndEdit();
+        editing.EndEdit();
     }
 }
 
-void TDebugForm::BinEditChange()
+void TBinPane::BinEditChange()
 {
-    if (EditMode == EditBinAddress || EditMode == EditBinValue)
-        FilterDigits(BinEdit, Radix);
+    if (editing.EditMode == EditBinAddress || editing.EditMode == EditBinValue)
+        FilterDigits(Controls.Edit, Radix);
 }

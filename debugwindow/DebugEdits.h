@@ -10,7 +10,7 @@ class QPainter;
 class QScrollBar;
 class QWidget;
 
-// The fixed-pitch font of the panes and edits, 13 pixels high.
+// The fixed-pitch font of the panes and edits, 13 pixels high, a cell of 8 x 13 pixels.
 QFont PaneFont();
 
 // A pane's grid, measured from its own font: a cell is the size of the text "0".
@@ -37,5 +37,5 @@ void FilterDigits(QLineEdit* edit, int radix);
 // single step, Home/End to its ends), clamped to its range; -1 when that is no change.
 int ScrollKeyPosition(int qtKey, const QScrollBar* scrollBar);
 
-// Sets the range and the position together.
+// Sets the range and the position together, without reporting a change of value.
 void SetScrollParams(QScrollBar* scrollBar, int position, int minimum, int maximum);

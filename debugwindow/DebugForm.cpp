@@ -2,10 +2,12 @@
 
 #include "DebugEdits.h"
 #include "debugger/Numbers.h"
+#include "debugger/ProcessorState.h"
 #include "core/Bus.h"
-#include "host/IniFile.h"
+#include "frontpanel/Settings.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QHideEvent>
 #include <QMap>
@@ -14,8 +16,6 @@
 #include <type_traits>
 
 namespace {
-
-const QColor ActiveCaptionColor(0, 0, 255);
 
 QWidget* CreateControl(const ControlRow& row, QWidget* parent)
 {
@@ -87,6 +87,7 @@ TDebugForm::TDebugForm(const QString& settingsFile) : QWidget(nullptr, Qt::Windo
     setFont(captionFont);
     CreateControls();
     ConnectHandlers();
+    CreateMenu();
     DebugCreate(settingsFile);
     if (const QScreen* display = screen() ? screen() : QApplication::primaryScreen())
         move(display->availableGeometry().center() - QPoint(width() / 2, height() / 2));
@@ -134,42 +135,87 @@ void TDebugForm::CreateControls()
 
 void TDebugForm::ConnectHandlers()
 {
-    ListGroupBox->OnClick = [this] { ListGroupBoxClick(); };
-    RegGroupBox->OnClick = [this] { RegGroupBoxClick(); };
-    BinGroupBox->OnClick = [this] { BinGroupBoxClick(); };
-    StepGroupBox->OnClick = [this] { StepGroupBoxClick(); };
-    TraceGroupBox->OnClick = [this] { TraceGroupBoxClick(); };
-    BpGroupBox->OnClick = [this] { BpGroupBoxClick(); };
+    List.Controls = {ListGroupBox, ListPaintBox, ListScrollBar, ListEdit};
+    Reg.Controls = {RegGroupBox, RegPaintBox, RegScrollBar, RegEdit};
+    Bin.Controls = {BinGroupBox, BinPaintBox, BinScrollBar, BinEdit};
+    Editing.Attach({ListGroupBox, RegGroupBox, BinGroupBox, StepGroupBox, TraceGroupBox, BpGroupBox},
+                   {List.Controls, Reg.Controls, Bin.Controls});
+    Run.StepGroupBox = StepGroupBox;
+    Run.TraceGroupBox = TraceGroupBox;
+    Run.TraceEdit = TraceEdit;
+    Run.BpGroupBox = BpGroupBox;
+    Run.BpEdit = BpEdit;
+    Run.HideWindow = [this] { hide(); };
+    List.Breakpoint = [this] { return Run.BreakpointShown(); };
 
-    // Only the user's moves of a bar scroll a pane; the painters set the bars without that.
-    connect(ListScrollBar, &QScrollBar::actionTriggered, this, [this] { ListBoxScroll(ListScrollBar->sliderPosition()); });
-    connect(RegScrollBar, &QScrollBar::actionTriggered, this, [this] { RegBoxScroll(RegScrollBar->sliderPosition()); });
-    connect(BinScrollBar, &QScrollBar::actionTriggered, this, [this] { BinBoxScroll(BinScrollBar->sliderPosition()); });
+    ListGroupBox->OnClick = [this] { List.ListGroupBoxClick(); };
+    RegGroupBox->OnClick = [this] { Reg.RegGroupBoxClick(); };
+    BinGroupBox->OnClick = [this] { Bin.BinGroupBoxClick(); };
+    StepGroupBox->OnClick = [this] { Run.StepGroupBoxClick(); };
+    TraceGroupBox->OnClick = [this] { Run.TraceGroupBoxClick(); };
+    BpGroupBox->OnClick = [this] { Run.BpGroupBoxClick(); };
 
-    ListPaintBox->OnPaint = [this](QPainter& painter) { ListPaintBoxPaint(painter); };
-    RegPaintBox->OnPaint = [this](QPainter& painter) { RegPaintBoxPaint(painter); };
-    BinPaintBox->OnPaint = [this](QPainter& painter) { BinPaintBoxPaint(painter); };
-    ListPaintBox->OnMouseDown = [this](int x, int y) { ListPaintBoxMouseDown(x, y); };
-    RegPaintBox->OnMouseDown = [this](int x, int y) { RegPaintBoxMouseDown(x, y); };
-    BinPaintBox->OnMouseDown = [this](int x, int y) { BinPaintBoxMouseDown(x, y); };
+    // Every change of a bar's value by the user scrolls its pane, also the bar's own context menu;
+    // the panes set their bars without reporting a change.
+    connect(ListScrollBar, &QScrollBar::valueChanged, this, [this](int position) { List.ListBoxScroll(position); });
+    connect(RegScrollBar, &QScrollBar::valueChanged, this, [this](int position) { Reg.RegBoxScroll(position); });
+    connect(BinScrollBar, &QScrollBar::valueChanged, this, [this](int position) { Bin.BinBoxScroll(position); });
 
-    ListEdit->OnKeyDown = [this](int key) { ListEditKeyDown(key); };
-    RegEdit->OnKeyDown = [this](int key) { RegEditKeyDown(key); };
-    BinEdit->OnKeyDown = [this](int key) { BinEditKeyDown(key); };
-    ListEdit->OnChange = [this] { ListEditChange(); };
-    RegEdit->OnChange = [this] { RegEditChange(); };
-    BinEdit->OnChange = [this] { BinEditChange(); };
+    ListPaintBox->OnPaint = [this](QPainter& painter) { List.ListPaintBoxPaint(painter); };
+    RegPaintBox->OnPaint = [this](QPainter& painter) { Reg.RegPaintBoxPaint(painter); };
+    BinPaintBox->OnPaint = [this](QPainter& painter) { Bin.BinPaintBoxPaint(painter); };
+    ListPaintBox->OnMouseDown = [this](int x, int y) { List.ListPaintBoxMouseDown(x, y); };
+    RegPaintBox->OnMouseDown = [this](int x, int y) { Reg.RegPaintBoxMouseDown(x, y); };
+    BinPaintBox->OnMouseDown = [this](int x, int y) { Bin.BinPaintBoxMouseDown(x, y); };
 
-    connect(RadioButtonByte, &QRadioButton::clicked, this, [this] { BinRadioButtonClick(RadioButtonByte); });
-    connect(RadioButtonWord, &QRadioButton::clicked, this, [this] { BinRadioButtonClick(RadioButtonWord); });
+    ListEdit->OnKeyDown = [this](int key) { List.ListEditKeyDown(key); };
+    RegEdit->OnKeyDown = [this](int key) { Reg.RegEditKeyDown(key); };
+    BinEdit->OnKeyDown = [this](int key) { Bin.BinEditKeyDown(key); };
+    ListEdit->OnChange = [this] { List.ListEditChange(); };
+    RegEdit->OnChange = [this] { Reg.RegEditChange(); };
+    BinEdit->OnChange = [this] { Bin.BinEditChange(); };
 
-    TraceEdit->OnClick = [this] { TraceGroupBoxClick(); };
-    BpEdit->OnClick = [this] { BpGroupBoxClick(); };
-    TraceEdit->OnChange = [this] { TraceEditChange(); };
-    BpEdit->OnChange = [this] { BpEditChange(); };
-    connect(StepButton, &QPushButton::clicked, this, [this] { StepButtonClick(); });
-    connect(TraceButton, &QPushButton::clicked, this, [this] { TraceButtonClick(); });
-    connect(BpButton, &QPushButton::clicked, this, [this] { BpButtonClick(); });
+    connect(RadioButtonByte, &QRadioButton::clicked, this, [this] { Bin.BinRadioButtonClick(RadioButtonByte); });
+    connect(RadioButtonWord, &QRadioButton::clicked, this, [this] { Bin.BinRadioButtonClick(RadioButtonWord); });
+
+    TraceEdit->OnClick = [this] { Run.TraceGroupBoxClick(); };
+    BpEdit->OnClick = [this] { Run.BpGroupBoxClick(); };
+    TraceEdit->OnChange = [this] { Run.TraceEditChange(); };
+    BpEdit->OnChange = [this] { Run.BpEditChange(); };
+    connect(StepButton, &QPushButton::clicked, this, [this] { Run.StepButtonClick(); });
+    connect(TraceButton, &QPushButton::clicked, this, [this] { Run.TraceButtonClick(); });
+    connect(BpButton, &QPushButton::clicked, this, [this] { Run.BpButtonClick(); });
+}
+
+void TDebugForm::CreateMenu()
+{
+    ContextMenu = new QMenu(this);
+    StartClockAction = ContextMenu->addAction(QStringLiteral("Start clock"), this, [this] { Run.StartClock(); });
+    StartClockAction->setShortcut(QKeySequence(Qt::Key_F6));
+    // The items' keys work wherever the focus is in the window.
+    for (QAction* action : ContextMenu->actions()) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    // A press on a pane, with either button, opens an edit there: the menu belongs to the rest.
+    for (TPaintBox* pane : {ListPaintBox, RegPaintBox, BinPaintBox})
+        pane->setContextMenuPolicy(Qt::PreventContextMenu);
+    Editing.OnRepaint = [this] { UpdateTitle(); };
+}
+
+void TDebugForm::contextMenuEvent(QContextMenuEvent* event) { ContextMenu->popup(event->globalPos()); }
+
+void TDebugForm::UpdateTitle()
+{
+    if (!isVisible())
+        return;
+    const ProcessorState state = CurrentProcessorState();
+    QString title = QStringLiteral("Debug Window - ") + QString::fromLatin1(StateText(state).data(), qsizetype(StateText(state).size()));
+    if (state == ProcessorState::ClockStopped)
+        title += QStringLiteral(" (F6 starts it)");
+    else if (state != ProcessorState::Waiting)
+        title += QStringLiteral(", ") + QString::fromLatin1(ClockText().data(), qsizetype(ClockText().size()));
+    setWindowTitle(title);
 }
 
 void TDebugForm::ShowWindow()
@@ -182,71 +228,14 @@ void TDebugForm::ShowWindow()
     activateWindow();
 }
 
-void TDebugForm::ResetGroupColors()
-{
-    const QColor windowText = palette().color(QPalette::WindowText);
-    for (TGroupBox* group : {ListGroupBox, RegGroupBox, BinGroupBox, StepGroupBox, TraceGroupBox, BpGroupBox})
-        group->SetCaptionColor(windowText);
-}
-
-void TDebugForm::ActivateGroup(TGroupBox* group, QWidget* focusControl)
-{
-    focusControl->setFocus(Qt::OtherFocusReason);
-    ResetGroupColors();
-    group->SetCaptionColor(ActiveCaptionColor);
-    EndEdit();
-}
-
-void TDebugForm::EndEdit()
-{
-    EditMode = EditNone;
-    for (TDebugEdit* edit : {ListEdit, RegEdit, BinEdit}) {
-        edit->setText(QString());
-        edit->setGeometry(0, 0, 0, edit->height());
-    }
-    RepaintPanes();
-}
-
-void TDebugForm::RepaintPanes()
-{
-    ListPaintBox->update();
-    RegPaintBox->update();
-    BinPaintBox->update();
-}
-
-void TDebugForm::PlaceEdit(const TPaintBox* pane, TDebugEdit* edit, int column, int width, int line)
-{
-    const CharGrid grid(pane);
-    edit->setGeometry(pane->x() + column * grid.Cw, pane->y() + line * grid.Ch, width * grid.Cw, grid.Ch);
-    edit->setMaxLength(width);
-    edit->setText(QString());
-    edit->raise();
-}
-
-void TDebugForm::SetListOrigin(uint16_t address)
-{
-    ListStart = address & 0xFFFE;
-    if (ListStart <= 0x1FFF) {
-        ListLow = 0;
-        ListHigh = 0x1FFF;
-    } else if (IsRamAddress(ListStart)) {
-        ListLow = RomEnd;
-        ListHigh = RamTop;
-    } else {
-        ListStart = 0;
-        ListLow = 0;
-        ListHigh = 0x1FFF;
-    }
-}
-
 void TDebugForm::DebugCreate(const QString& settingsFile)
 {
-    EndEdit();
-    RegTop = 0;
-    BinStart = RomEnd;
-    SetListOrigin(0);
+    Editing.EndEdit();
+    Reg.RegTop = 0;
+    Bin.BinStart = RomEnd;
+    List.SetListOrigin(0);
     // SetRadix replaces a radix outside 8..16 by 16 and derives the digit counts from it.
-    SetRadix(ReadIniInteger(settingsFile, QStringLiteral("Debugger"), QStringLiteral("Radix"), 16));
+    SetRadix(ReadDebuggerRadix(settingsFile));
     BpEdit->setMaxLength(WordDigits);
     // Room for a line of the binary editor at 8 pixels a character.
     FormWidth = 8 * (WordDigits + 16 * ByteDigits + 34) + 65;
@@ -260,16 +249,15 @@ void TDebugForm::DebugShow()
     EmulationPaused = true;
     TraceCount = -1;
     BreakAddress = -1;
-    SetListOrigin(PC.Word());
+    List.SetListOrigin(PC.Word());
     ListEdit->setFocus(Qt::OtherFocusReason);
-    ResetGroupColors();
-    ListGroupBox->SetCaptionColor(ActiveCaptionColor);
-    RepaintPanes();
+    Editing.MarkActiveGroup(ListGroupBox);
+    Editing.RepaintPanes();
 }
 
 void TDebugForm::DebugHide()
 {
-    EndEdit();
+    Editing.EndEdit();
     hide();
     SkipTicks = 30;
     EmulationPaused = false;

@@ -3,9 +3,17 @@
 // While it is shown emulation is paused; hiding it resumes emulation after 30 run-timer ticks.
 #pragma once
 
+#include "DebugBinPane.h"
 #include "DebugControls.h"
 #include "DebugLayout.h"
+#include "DebugListPane.h"
+#include "DebugPaneEditing.h"
+#include "DebugRegPane.h"
+#include "DebugRunControls.h"
+#include "frontpanel/Settings.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -16,31 +24,14 @@
 class TDebugForm : public QWidget {
 public:
     // Runs DebugCreate with the settings file settingsFile. The window stays hidden.
-    explicit TDebugForm(const QString& settingsFile = QStringLiteral("pv27.ini"));
+    explicit TDebugForm(const QString& settingsFile = SettingsFilePath());
 
     // What key F3 of the main window and the run slice call: shows the window (which pauses
     // emulation and lists from PC) and brings it to the front.
     void ShowWindow();
 
-    enum EditModeKind {
-        EditNone,
-        EditListAddress,
-        EditListInstruction,
-        EditRegister,
-        EditBinAddress,
-        EditBinValue,
-        EditBinChar,
-    };
-
-    // State of the window.
-    uint16_t ListStart = 0;
-    uint16_t ListLow = 0;
-    uint16_t ListHigh = 0x1FFF;
-    int RegTop = 0;
-    EditModeKind EditMode = EditNone;
-    uint16_t EditTarget = 0;
-    uint16_t BinStart = 0x2000;
-    int BinUnit = 1;
+    // The edit modes under the names the handlers use.
+    using enum EditModeKind;
 
     // The window's width and height as the layout gives them, frame included.
     int FormWidth = DesignWindowWidth;
@@ -70,53 +61,26 @@ public:
     TDebugEdit* BpEdit = nullptr;
     QPushButton* BpButton = nullptr;
 
-    // Operations of the window.
-    void ResetGroupColors();
-    // Focus to focusControl, the group's caption blue, any open edit ended.
-    void ActivateGroup(TGroupBox* group, QWidget* focusControl);
-    void EndEdit();
-    void PlaceEdit(const TPaintBox* pane, TDebugEdit* edit, int column, int width, int line);
-    void SetListOrigin(uint16_t address);
+    // The one open edit and the active group; the three panes and the run controls, each with its
+    // own state and handlers, which the window's controls are wired to.
+    TPaneEditing Editing;
+    TListPane List{Editing};
+    TRegPane Reg{Editing};
+    TBinPane Bin{Editing};
+    TRunControls Run{Editing, List};
+
+    // The window's own menu (the context menu of its background and group frames), also reached
+    // by the keys of its items.
+    QMenu* ContextMenu = nullptr;
+    QAction* StartClockAction = nullptr;
+
+    // "Debug Window - " and the processor's state in short.
+    void UpdateTitle();
 
     // Creation, show and hide.
     void DebugCreate(const QString& settingsFile);
     void DebugShow();
     void DebugHide();
-
-    // Disassembly pane (DebugListPane.cpp).
-    void ListGroupBoxClick();
-    void ListBoxScroll(int position);
-    void ListPaintBoxPaint(QPainter& painter);
-    void ListPaintBoxMouseDown(int x, int y);
-    void ListEditKeyDown(int key);
-    void ListEditChange();
-
-    // Register pane (DebugRegPane.cpp).
-    void RegGroupBoxClick();
-    void RegBoxScroll(int position);
-    void RegPaintBoxPaint(QPainter& painter);
-    void RegPaintBoxMouseDown(int x, int y);
-    void RegEditKeyDown(int key);
-    void RegEditChange();
-
-    // Binary editor (DebugBinPane.cpp).
-    void BinGroupBoxClick();
-    void BinBoxScroll(int position);
-    void BinPaintBoxPaint(QPainter& painter);
-    void BinPaintBoxMouseDown(int x, int y);
-    void BinEditKeyDown(int key);
-    void BinEditChange();
-    void BinRadioButtonClick(const QRadioButton* button);
-
-    // Run controls (DebugRunControls.cpp).
-    void StepGroupBoxClick();
-    void StepButtonClick();
-    void TraceGroupBoxClick();
-    void TraceEditChange();
-    void TraceButtonClick();
-    void BpGroupBoxClick();
-    void BpEditChange();
-    void BpButtonClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -128,7 +92,8 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
-    void RepaintPanes();
+    void CreateMenu();
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
     TAnchors anchors;
 };

@@ -1,44 +1,59 @@
-// The run controls: a single step with the window open, and runs by a count of steps or to a
-// breakpoint, which hide the window and leave the stopping to the run slice.
+#include "DebugRunControls.h"
+
 #include "DebugEdits.h"
-#include "DebugForm.h"
 #include "debugger/Numbers.h"
 #include "core/Cpu.h"
 
-void TDebugForm::StepGroupBoxClick() { ActivateGroup(StepGroupBox, StepGroupBox); }
+void TRunControls::StepGroupBoxClick() { editing.ActivateGroup(StepGroupBox, StepGroupBox); }
 
-void TDebugForm::TraceGroupBoxClick() { ActivateGroup(TraceGroupBox, TraceEdit); }
+void TRunControls::TraceGroupBoxClick() { editing.ActivateGroup(TraceGroupBox, TraceEdit); }
 
-void TDebugForm::BpGroupBoxClick() { ActivateGroup(BpGroupBox, BpEdit); }
+void TRunControls::BpGroupBoxClick() { editing.ActivateGroup(BpGroupBox, BpEdit); }
 
-void TDebugForm::TraceEditChange() { FilterDigits(TraceEdit, 10); }
+void TRunControls::TraceEditChange() { FilterDigits(TraceEdit, 10); }
 
-void TDebugForm::BpEditChange() { FilterDigits(BpEdit, Radix); }
+void TRunControls::BpEditChange()
+{
+    FilterDigits(BpEdit, Radix);
+    list.Controls.PaintBox->update(); // its mark moves with the field
+}
 
-void TDebugForm::StepButtonClick()
+int32_t TRunControls::BreakpointShown() const
+{
+    const QString text = BpEdit->text().trimmed();
+    return text.isEmpty() ? -1 : TextToNumber(text.toLatin1().toStdString(), Radix);
+}
+
+void TRunControls::StepButtonClick()
 {
     // The step's cost is no concern of the run slice's budget.
     CpuStep();
-    SetListOrigin(PC.Word());
-    ActivateGroup(StepGroupBox, StepGroupBox);
+    list.SetListOrigin(PC.Word());
+    editing.ActivateGroup(StepGroupBox, StepGroupBox);
 }
 
-void TDebugForm::TraceButtonClick()
+void TRunControls::TraceButtonClick()
 {
     const int32_t n = TextToNumber(TraceEdit->text().toLatin1().toStdString(), 10);
-    ActivateGroup(TraceGroupBox, TraceEdit);
+    editing.ActivateGroup(TraceGroupBox, TraceEdit);
     if (n <= 0)
         return;
     BreakAddress = -1;
     TraceCount = n;
-    hide();
+    HideWindow();
 }
 
-void TDebugForm::BpButtonClick()
+void TRunControls::BpButtonClick()
 {
     const int32_t a = TextToNumber(BpEdit->text().toLatin1().toStdString(), Radix);
-    ActivateGroup(BpGroupBox, BpEdit);
+    editing.ActivateGroup(BpGroupBox, BpEdit);
     BreakAddress = a;
     TraceCount = -1;
-    hide();
+    HideWindow();
+}
+
+void TRunControls::StartClock()
+{
+    ControlRegister.SetWord(ControlRegister.Word() | ControlRunning);
+    editing.RepaintPanes();
 }

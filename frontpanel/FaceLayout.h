@@ -1,5 +1,6 @@
-// Where the front panel takes its pieces from face.bmp and digits.bmp and where it puts them. The
-// picture generator draws the pictures to these same tables, so the two cannot drift apart.
+// Where the front panel takes its pieces from face.bmp and digits.bmp and where it puts them, in
+// pixels. The picture generator draws the pictures to these same tables, so the two cannot drift
+// apart.
 #pragma once
 
 #include <cstdint>
@@ -12,39 +13,25 @@ struct Rect {
 
 // ---- the LCD (coordinates in LcdBuffer) ----
 
-// Indicators of the upper strip with the display byte and bit that light each one, grouped by byte
-// in the order the bytes are examined.
-struct Indicator {
-    uint8_t Byte, Mask;
-    Rect Place;
+// Where each indicator of DisplayMap::Indicators stands, in the same order. Which display byte and
+// bit light it is the display map's business (core/DisplayMap.h).
+constexpr Rect IndicatorPlaces[20] = {
+    {2, 10, 12, 12},   {3, 0, 15, 11},   {19, 8, 8, 7},    {19, 15, 8, 7},    {31, 11, 21, 11},
+    {34, 0, 14, 11},   {55, 0, 15, 11},  {55, 11, 15, 11}, {72, 0, 15, 12},   {72, 11, 15, 11},
+    {90, 0, 22, 11},   {90, 11, 22, 12}, {114, 0, 9, 10},  {114, 10, 9, 10},  {125, 0, 10, 10},
+    {125, 10, 10, 10}, {138, 0, 10, 10}, {138, 10, 10, 10}, {209, 3, 9, 20},  {241, 0, 15, 11},
 };
-constexpr Indicator Indicators[20] = {
-    {0x00, 0x01, {2, 10, 12, 12}},   {0x00, 0x02, {3, 0, 15, 11}},   {0x08, 0x02, {19, 8, 8, 7}},
-    {0x08, 0x04, {19, 15, 8, 7}},    {0x08, 0x08, {31, 11, 21, 11}}, {0x08, 0x10, {34, 0, 14, 11}},
-    {0x10, 0x02, {55, 0, 15, 11}},   {0x10, 0x04, {55, 11, 15, 11}}, {0x10, 0x08, {72, 0, 15, 12}},
-    {0x10, 0x10, {72, 11, 15, 11}},  {0x18, 0x08, {90, 0, 22, 11}},  {0x18, 0x10, {90, 11, 22, 12}},
-    {0x20, 0x08, {114, 0, 9, 10}},   {0x20, 0x10, {114, 10, 9, 10}}, {0x28, 0x02, {125, 0, 10, 10}},
-    {0x28, 0x04, {125, 10, 10, 10}}, {0x28, 0x08, {138, 0, 10, 10}}, {0x28, 0x10, {138, 10, 10, 10}},
-    {0x50, 0x02, {209, 3, 9, 20}},   {0x58, 0x10, {241, 0, 15, 11}},
-};
-constexpr uint8_t IndicatorBytes[] = {0x00, 0x08, 0x10, 0x18, 0x20, 0x28, 0x50, 0x58};
 
-// Seven-segment digits of the upper strip, 15 x 20 from row 0, and where the firmware keeps each
-// segment of each digit: byte index and bit number.
+// The four seven-segment digits, 15 x 20 from row 0, left to right.
 constexpr int SegmentDigitWidth = 15, SegmentDigitHeight = 20;
-struct SegmentBit {
-    uint8_t Byte, Bit;
-};
-struct SegmentDigit {
-    int X;
-    SegmentBit Segments[7]; // a, b, c, d, e, f, g
-};
-constexpr SegmentDigit SegmentDigits[4] = {
-    {153, {{0x38, 1}, {0x38, 0}, {0x30, 4}, {0x30, 3}, {0x30, 2}, {0x30, 0}, {0x30, 1}}},
-    {172, {{0x40, 3}, {0x40, 2}, {0x40, 1}, {0x40, 0}, {0x38, 4}, {0x38, 2}, {0x38, 3}}},
-    {191, {{0x50, 0}, {0x48, 4}, {0x48, 3}, {0x48, 2}, {0x48, 1}, {0x40, 4}, {0x48, 0}}},
-    {219, {{0x58, 3}, {0x58, 2}, {0x58, 1}, {0x58, 0}, {0x50, 4}, {0x50, 2}, {0x50, 3}}},
-};
+constexpr int SegmentDigitX[4] = {153, 172, 191, 219};
+
+// The character cells: the dot of bit b in row r (1..7) of cell j is the DotWidth x DotHeight
+// rectangle at (CellPitch j + DotPitchX b, FirstDotRow + DotPitchY (r - 1)). The gaps between dots
+// are never drawn.
+constexpr int CellPitch = 22, DotPitchX = 3, DotPitchY = 4;
+constexpr int DotWidth = 2, DotHeight = 3;
+constexpr int FirstDotRow = 32;
 
 // ---- the glyph sheet (digits.bmp) ----
 

@@ -2,38 +2,14 @@
 
 #include "FaceLayout.h"
 #include "PictureCopy.h"
-#include "core/Def.h"
-
-#include <cstring>
-#include <iterator>
 
 using namespace FaceLayout;
 
 namespace {
 
-constexpr int CellCount = 12;
-constexpr int RowsPerCell = 7;
-constexpr int CellPitch = 22, DotPitchX = 3, DotPitchY = 4;
-constexpr int DotWidth = 2, DotHeight = 3;
-constexpr int FirstDotRow = 32;
 constexpr QRgb LitDot = 0xFF000000;
 
-uint8_t GatherCode(const SegmentDigit& digit)
-{
-    uint8_t code = 0;
-    for (int s = 0; s < 7; ++s)
-        if (DisplayRam[digit.Segments[s].Byte] & (1u << digit.Segments[s].Bit))
-            code |= uint8_t(1u << s);
-    return code;
-}
-
 } // namespace
-
-Lcd::Lcd(FacePictures& pictures) : Pictures(pictures)
-{
-    std::memset(LastDrawn, 0xFF, sizeof LastDrawn);
-    std::memset(SegmentCache, 0xFF, sizeof SegmentCache);
-}
 
 void Lcd::ResetForShow()
 {
@@ -41,63 +17,28 @@ void Lcd::ResetForShow()
     if (buffer.width() != LcdWidth || buffer.height() != LcdHeight || buffer.format() != QImage::Format_RGB32)
         buffer = QImage(LcdWidth, LcdHeight, QImage::Format_RGB32);
     FillRect(buffer, 0, 0, LcdWidth, LcdHeight, Pictures.LcdBackground);
-    std::memset(LastDrawn, 0xFF, sizeof LastDrawn);
-    std::memset(DisplayRam, 0, LcdTrackedBytes);
+    DisplayModel::ResetForShow();
     LcdChanged = true;
 }
 
-void Lcd::DrawCharacterRow(int cell, int row, uint8_t dots)
+// All five dots are drawn, not only the changed ones.
+void Lcd::PaintRow(int cell, int row, uint8_t dots)
 {
     const int y = FirstDotRow + DotPitchY * (row - 1);
-    for (int bit = 0; bit < 5; ++bit) {
+    for (int bit = 0; bit < DisplayMap::DotsPerRow; ++bit) {
         const QRgb colour = (dots >> bit) & 1 ? LitDot : Pictures.LcdBackground;
         FillRect(Pictures.LcdBuffer, CellPitch * cell + DotPitchX * bit, y, DotWidth, DotHeight, colour);
     }
+    LcdChanged = true;
 }
 
-void Lcd::RenderLcd()
+void Lcd::PaintIndicator(int indicator, bool lit)
 {
-    const uint8_t cursor = DisplayRam[CursorControlByte];
-    // Cells 12..15 exist only as numbers: a cursor there shows nowhere.
-    const int cursorCell = CursorPhase == 1 ? (cursor & 0x0F) : -1;
-    const bool underline = (cursor & 0x10) != 0;
-
-    for (int cell = 0; cell < CellCount; ++cell) {
-        for (int row = 1; row <= RowsPerCell; ++row) {
-            const int n = 8 * cell + row;
-            uint8_t v = DisplayRam[n];
-            if (cell == cursorCell)
-                v = (row == RowsPerCell || !underline) ? 0x1F : 0x00;
-            if (v == LastDrawn[n])
-                continue;
-            LcdChanged = true;
-            LastDrawn[n] = v;
-            DrawCharacterRow(cell, row, v);
-        }
-    }
-
-    const Indicator* indicator = Indicators;
-    const Indicator* const indicatorsEnd = std::end(Indicators);
-    for (uint8_t n : IndicatorBytes) {
-        const Indicator* first = indicator;
-        while (indicator != indicatorsEnd && indicator->Byte == n)
-            ++indicator;
-        const uint8_t value = DisplayRam[n];
-        if (value == LastDrawn[n])
-            continue;
-        LastDrawn[n] = value;
-        for (const Indicator* i = first; i != indicator; ++i)
-            DrawIndicator(i->Place.X, i->Place.Y, i->Place.Width, i->Place.Height, (value & i->Mask) != 0);
-    }
-
-    for (int d = 0; d < LcdDigitCount; ++d) {
-        const uint8_t code = GatherCode(SegmentDigits[d]);
-        if (code == SegmentCache[d])
-            continue;
-        SegmentCache[d] = code;
-        DrawSegmentDigit(SegmentDigits[d].X, code);
-    }
+    const Rect& place = IndicatorPlaces[indicator];
+    DrawIndicator(place.X, place.Y, place.Width, place.Height, lit);
 }
+
+void Lcd::PaintDigit(int digit, uint8_t code) { DrawSegmentDigit(SegmentDigitX[digit], code); }
 
 void Lcd::DrawIndicator(int x, int y, int width, int height, bool lit)
 {

@@ -1,26 +1,22 @@
-// The LCD: twelve 5 x 7 character cells, the blinking cursor, 20 indicators and four seven-segment
-// digits, drawn from DisplayRam into FacePictures::LcdBuffer. Every element keeps the value it was
-// last drawn with, so a refresh in which nothing changed draws nothing.
+// The LCD drawn into FacePictures::LcdBuffer: the display model (display/) decides what changed in
+// DisplayRam; this class draws it with the face's pictures: dots as solid rectangles, indicators
+// copied from IndicatorStrip, digits composed from GlyphSheet's slices.
 #pragma once
 
 #include "Pictures.h"
+#include "display/DisplayModel.h"
 
 #include <cstdint>
 
-constexpr int LcdTrackedBytes = 96;     // DisplayRam bytes 0x00..0x5F compared with LastDrawn
-constexpr int CursorControlByte = 0x60; // DisplayRam byte of the cursor cell and form
-constexpr int LcdDigitCount = 4;
+constexpr int LcdTrackedBytes = DisplayMap::TrackedBytes;         // DisplayRam bytes 0x00..0x5F
+constexpr int CursorControlByte = DisplayMap::CursorControlByte;  // the cursor cell and form
+constexpr int LcdDigitCount = DisplayMap::DigitCount;
 
-class Lcd {
+class Lcd : public DisplayModel, private DisplayPainter {
 public:
     // The pictures belong to the main window and must outlive this object.
-    explicit Lcd(FacePictures& pictures);
+    explicit Lcd(FacePictures& pictures) : Pictures(pictures) {}
 
-    // Value last drawn for DisplayRam byte n; for character rows after the cursor was applied.
-    uint8_t LastDrawn[LcdTrackedBytes];
-    // SegmentCode last drawn at each digit place; 0xFF only from construction on, never reset.
-    uint8_t SegmentCache[LcdDigitCount];
-    uint8_t CursorPhase = 0; // the cursor shows while it is 1
     bool LcdChanged = false; // LcdBuffer was drawn into since it last reached the window
 
     // The LCD's share of the show sequence: fills all of LcdBuffer with LcdBackground,
@@ -28,18 +24,18 @@ public:
     void ResetForShow();
 
     // Brings LcdBuffer up to date with DisplayRam; sets LcdChanged when it drew anything.
-    void RenderLcd();
+    void RenderLcd() { Update(*this); }
     void DrawIndicator(int x, int y, int width, int height, bool lit);
     void DrawSegmentDigit(int x, uint8_t code);
 
     // The refresh timer's work: RenderLcd, then reports and clears LcdChanged. On true the window
     // must bring the LCD rectangle (LcdX, LcdY, LcdWidth x LcdHeight) of the screen up to date.
     bool RefreshStep();
-    // The cursor timer's work: toggles CursorPhase; the next refresh shows it.
-    void CursorStep() { CursorPhase ^= 1; }
 
 private:
-    void DrawCharacterRow(int cell, int row, uint8_t dots);
+    void PaintRow(int cell, int row, uint8_t dots) override;
+    void PaintIndicator(int indicator, bool lit) override;
+    void PaintDigit(int digit, uint8_t code) override;
 
     FacePictures& Pictures;
 };

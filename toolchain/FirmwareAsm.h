@@ -45,8 +45,3 @@ bool AssembleSourceLine(std::string_view text, uint16_t address, int radix, std:
 
 // Digits of value in radix, at least minDigits of them (leading zeros).
 std::string SourceNumberText(uint32_t value, int radix, int minDigits = 1);
-
-// pv27-as SOURCE -o IMAGE [--list LISTING]; args excludes the program name. Returns the exit
-// status: 0; 1 after errors in the source ("file:line:column: message" on err); 2 after a
-// one-line message about the command line or a file that cannot be read or written.
-int AssemblerMain(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);

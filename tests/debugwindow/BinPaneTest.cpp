@@ -18,12 +18,12 @@ TEST_F(DebugWindow, BytesWordsAndCharactersShowSideBySide)
     EXPECT_EQ(Lines(form.BinPaintBox).value(0),
               "2000: 34 12 41 1F 7F 00 00 00 00 00 00 00 00 00 00 7E " + characters);
     QTest::mouseClick(form.RadioButtonWord, Qt::LeftButton);
-    EXPECT_EQ(form.BinUnit, 2);
+    EXPECT_EQ(form.Bin.BinUnit, 2);
     EXPECT_EQ(form.BinGroupBox->CaptionColor(), QColor(0, 0, 255));
     EXPECT_EQ(Lines(form.BinPaintBox).value(0),
               "2000: 1234  1F41  007F  0000  0000  0000  0000  7E00  " + characters);
     QTest::mouseClick(form.RadioButtonByte, Qt::LeftButton);
-    EXPECT_EQ(form.BinUnit, 1);
+    EXPECT_EQ(form.Bin.BinUnit, 1);
 }
 
 TEST_F(DebugWindow, ValuesAndCharactersAreTypedInPlace)
@@ -32,10 +32,10 @@ TEST_F(DebugWindow, ValuesAndCharactersAreTypedInPlace)
     const CharGrid grid(form.BinPaintBox);
     // Byte view: the third byte of the second line; a press on the space after it opens nothing.
     ClickCell(form.BinPaintBox, 6 + 2 * 3 + 2, 1);
-    EXPECT_EQ(form.EditMode, TDebugForm::EditNone);
+    EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
     ClickCell(form.BinPaintBox, 6 + 2 * 3 + 1, 1);
-    ASSERT_EQ(form.EditMode, TDebugForm::EditBinValue);
-    EXPECT_EQ(form.EditTarget, 0x2012);
+    ASSERT_EQ(form.Editing.EditMode, TDebugForm::EditBinValue);
+    EXPECT_EQ(form.Editing.EditTarget, 0x2012);
     EXPECT_EQ(form.BinEdit->geometry(), QRect(form.BinPaintBox->x() + 12 * grid.Cw, form.BinPaintBox->y() + grid.Ch,
                                               2 * grid.Cw, grid.Ch));
     Type("a");
@@ -50,25 +50,25 @@ TEST_F(DebugWindow, ValuesAndCharactersAreTypedInPlace)
     Memory[0x2021] = 0xFF;
     QTest::mouseClick(form.RadioButtonWord, Qt::LeftButton);
     ClickCell(form.BinPaintBox, 6 + 6 + 3, 2);
-    ASSERT_EQ(form.EditMode, TDebugForm::EditBinValue);
-    EXPECT_EQ(form.EditTarget, 0x2022);
+    ASSERT_EQ(form.Editing.EditMode, TDebugForm::EditBinValue);
+    EXPECT_EQ(form.Editing.EditTarget, 0x2022);
     EXPECT_EQ(form.BinEdit->maxLength(), 4);
     ClickCell(form.BinPaintBox, 6, 2);
-    EXPECT_EQ(form.EditTarget, 0x2020);
+    EXPECT_EQ(form.Editing.EditTarget, 0x2020);
     Enter("1");
     EXPECT_EQ(Memory[0x2020], 0x01);
     EXPECT_EQ(Memory[0x2021], 0x00);
 
     // Characters: typed as they are, not filtered.
     ClickCell(form.BinPaintBox, 54 + 3, 1);
-    ASSERT_EQ(form.EditMode, TDebugForm::EditBinChar);
-    EXPECT_EQ(form.EditTarget, 0x2013);
+    ASSERT_EQ(form.Editing.EditMode, TDebugForm::EditBinChar);
+    EXPECT_EQ(form.Editing.EditTarget, 0x2013);
     EXPECT_FALSE(form.BinEdit->UpperCase);
     Enter("q");
     EXPECT_EQ(Memory[0x2013], 'q');
     ClickCell(form.BinPaintBox, 54 + 3, 1);
     Enter(""); // nothing typed: closes and changes nothing
-    EXPECT_EQ(form.EditMode, TDebugForm::EditNone);
+    EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
     EXPECT_EQ(Memory[0x2013], 'q');
     ClickCell(form.BinPaintBox, 54, 0);
     // A Cyrillic letter is stored in the device's code page.
@@ -90,15 +90,15 @@ TEST_F(DebugWindow, TheStartAddressIsAlignedAndMustKeepThePageInRam)
                           Case{"", 0x2100}}) {
         SCOPED_TRACE(c.Typed);
         ClickCell(form.BinPaintBox, 0, 0);
-        ASSERT_EQ(form.EditMode, TDebugForm::EditBinAddress);
+        ASSERT_EQ(form.Editing.EditMode, TDebugForm::EditBinAddress);
         Enter(c.Typed);
-        EXPECT_EQ(form.BinStart, c.Start);
-        EXPECT_EQ(form.EditMode, TDebugForm::EditNone);
+        EXPECT_EQ(form.Bin.BinStart, c.Start);
+        EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
     }
     const uint16_t lastStart = uint16_t(0x2800 - 16 * rows - 16);
     ClickCell(form.BinPaintBox, 0, 0);
     Enter(QString::number(lastStart, 16));
-    EXPECT_EQ(form.BinStart, lastStart);
+    EXPECT_EQ(form.Bin.BinStart, lastStart);
 }
 
 TEST_F(DebugWindow, TheBarAndTheKeysScrollByLinesAndPages)
@@ -109,38 +109,38 @@ TEST_F(DebugWindow, TheBarAndTheKeysScrollByLinesAndPages)
     EXPECT_EQ(form.BinScrollBar->pageStep(), rows);
     QTest::mouseClick(form.BinGroupBox, Qt::LeftButton, {}, QPoint(300, 157));
     Press(Qt::Key_PageDown);
-    EXPECT_EQ(form.BinStart, 0x2000 + 16 * rows);
+    EXPECT_EQ(form.Bin.BinStart, 0x2000 + 16 * rows);
     Settle();
     Press(Qt::Key_Down);
-    EXPECT_EQ(form.BinStart, 0x2010 + 16 * rows);
+    EXPECT_EQ(form.Bin.BinStart, 0x2010 + 16 * rows);
     Settle();
     Press(Qt::Key_End);
-    EXPECT_EQ(form.BinStart, 0x2800 - 16 * rows);
+    EXPECT_EQ(form.Bin.BinStart, 0x2800 - 16 * rows);
     Settle();
     EXPECT_EQ(Lines(form.BinPaintBox).size(), rows);
 
     ClickCell(form.BinPaintBox, 6, 0);
-    ASSERT_EQ(form.EditMode, TDebugForm::EditBinValue);
+    ASSERT_EQ(form.Editing.EditMode, TDebugForm::EditBinValue);
     Press(Qt::Key_Home); // moves the caret of the open edit, scrolls nothing
-    EXPECT_EQ(form.BinStart, 0x2800 - 16 * rows);
+    EXPECT_EQ(form.Bin.BinStart, 0x2800 - 16 * rows);
     form.BinScrollBar->triggerAction(QAbstractSlider::SliderToMinimum);
-    EXPECT_EQ(form.BinStart, 0x2000);
-    EXPECT_EQ(form.EditMode, TDebugForm::EditNone);
+    EXPECT_EQ(form.Bin.BinStart, 0x2000);
+    EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
 }
 
 TEST_F(DebugWindow, LinesStopAtTheEndOfRamAndPressesThereOpenNothing)
 {
     TDebugForm& form = Show();
-    form.BinStart = 0x27D0; // three lines of RAM left
+    form.Bin.BinStart = 0x27D0; // three lines of RAM left
     Settle();
     EXPECT_EQ(Lines(form.BinPaintBox).size(), 3);
     ClickCell(form.BinPaintBox, 6, 3);
-    EXPECT_EQ(form.EditMode, TDebugForm::EditNone);
+    EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
     ClickCell(form.BinPaintBox, 54, 3);
-    EXPECT_EQ(form.EditMode, TDebugForm::EditNone);
+    EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
     ClickCell(form.BinPaintBox, 54 + 15, 2);
-    EXPECT_EQ(form.EditMode, TDebugForm::EditBinChar);
-    EXPECT_EQ(form.EditTarget, 0x27FF);
+    EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditBinChar);
+    EXPECT_EQ(form.Editing.EditTarget, 0x27FF);
 }
 
 TEST_F(DebugWindow, WithRadix8TheBinaryEditorLineHas88Columns)
@@ -153,7 +153,7 @@ TEST_F(DebugWindow, WithRadix8TheBinaryEditorLineHas88Columns)
     EXPECT_TRUE(line.startsWith("020000: 377 000"));
     EXPECT_TRUE(line.endsWith("...............z"));
     ClickCell(form.BinPaintBox, 8 + 4, 0);
-    EXPECT_EQ(form.EditTarget, 0x2001);
+    EXPECT_EQ(form.Editing.EditTarget, 0x2001);
     EXPECT_EQ(form.BinEdit->maxLength(), 3);
     Enter("477");
     EXPECT_EQ(Memory[0x2001], 0x3F); // 477 octal is 0x13F; the byte keeps its low 8 bits

@@ -53,6 +53,62 @@ TEST_F(DebugWindow, OnlyTheUsersChangesAreFiltered)
     EXPECT_EQ(form.BpEdit->text(), "F12");
 }
 
+// Keys sent in a burst, with no painting between them, each scroll at once.
+TEST_F(DebugWindow, EveryNavigationKeyScrollsAtOnceHoweverFastTheKeysCome)
+{
+    TDebugForm& form = Show();
+    form.List.SetListOrigin(0x1000);
+    form.ListPaintBox->update();
+    Settle();
+    for (int i = 0; i < 20; ++i)
+        Press(Qt::Key_Down);
+    EXPECT_EQ(form.List.ListStart, 0x1000 + 2 * 20);
+    Press(Qt::Key_PageDown);
+    Press(Qt::Key_PageUp);
+    EXPECT_EQ(form.List.ListStart, 0x1000 + 2 * 20);
+
+    QTest::mouseClick(form.BinGroupBox, Qt::LeftButton, {}, QPoint(2, 2));
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(form.Bin.BinStart, 0x2030);
+
+    QTest::mouseClick(form.RegGroupBox, Qt::LeftButton, {}, QPoint(2, 2));
+    Press(Qt::Key_End);
+    Press(Qt::Key_Home);
+    EXPECT_EQ(form.Reg.RegTop, 0);
+}
+
+// A bar's value set by anything but a painting (its own "Scroll here" sets it directly) scrolls
+// the pane and ends the open edit.
+TEST_F(DebugWindow, EveryChangeOfABarsValueScrollsItsPaneAndEndsTheOpenEdit)
+{
+    TDebugForm& form = Show();
+    ClickCell(form.ListPaintBox, 8, 1);
+    ASSERT_EQ(form.Editing.EditMode, TDebugForm::EditListInstruction);
+    form.ListScrollBar->setValue(4095);
+    EXPECT_EQ(form.List.ListStart, 0x1FFE);
+    EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
+    Press(Qt::Key_Up);
+    EXPECT_EQ(form.List.ListStart, 0x1FFC);
+
+    ClickCell(form.BinPaintBox, 7, 0);
+    ASSERT_EQ(form.Editing.EditMode, TDebugForm::EditBinValue);
+    form.BinScrollBar->setValue(5);
+    EXPECT_EQ(form.Bin.BinStart, 0x2050);
+    EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
+
+    form.RegScrollBar->setMaximum(1); // a pane of nine lines has this much to scroll
+    form.RegScrollBar->setValue(1);
+    EXPECT_EQ(form.Reg.RegTop, 1);
+    // A painting sets the bars without scrolling anything.
+    form.List.SetListOrigin(0x0100);
+    Settle();
+    Lines(form.ListPaintBox);
+    EXPECT_EQ(form.List.ListStart, 0x0100);
+    EXPECT_EQ(form.ListScrollBar->value(), 0x80);
+}
+
 TEST(ScrollKeyPosition, MovesBySmallAndLargeStepsWithinTheRange)
 {
     QScrollBar bar(Qt::Vertical);

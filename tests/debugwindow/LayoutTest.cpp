@@ -63,6 +63,13 @@ TEST_F(DebugWindow, PanesAndEditsUseAFixedPitchFontOf13PixelsAndCellsMeasuredFro
     EXPECT_EQ(grid.Ch, metrics.height());
     EXPECT_EQ(grid.Rows, 137 / grid.Ch);
     EXPECT_EQ(grid.Cols, 273 / grid.Cw);
+    // The cell the layout was drawn for: ten lines a pane, 8 pixels a character.
+    for (const TPaintBox* pane : {form.ListPaintBox, form.RegPaintBox, form.BinPaintBox}) {
+        const CharGrid cells(pane);
+        EXPECT_EQ(cells.Cw, 8);
+        EXPECT_EQ(cells.Ch, 13);
+        EXPECT_EQ(cells.Rows, 10);
+    }
 }
 
 // The window is as wide as a line of the binary editor needs; the binary editor's group follows,
@@ -125,39 +132,39 @@ TEST_F(DebugWindow, ShowingPausesEmulationAndListsFromPcAndHidingResumesAfter30T
     EXPECT_TRUE(EmulationPaused);
     EXPECT_EQ(TraceCount, -1);
     EXPECT_EQ(BreakAddress, -1);
-    EXPECT_EQ(Form->ListStart, 0x2100);
-    EXPECT_EQ(Form->ListLow, 0x2000);
-    EXPECT_EQ(Form->ListHigh, 0x27FF);
+    EXPECT_EQ(Form->List.ListStart, 0x2100);
+    EXPECT_EQ(Form->List.ListLow, 0x2000);
+    EXPECT_EQ(Form->List.ListHigh, 0x27FF);
     EXPECT_EQ(Focused(), Form->ListEdit);
     EXPECT_EQ(Form->ListGroupBox->CaptionColor(), QColor(0, 0, 255));
     EXPECT_EQ(Form->RegGroupBox->CaptionColor(), Form->palette().color(QPalette::WindowText));
 
     ClickCell(Form->RegPaintBox, 4, 0); // an open edit is ended by hiding
-    ASSERT_EQ(Form->EditMode, TDebugForm::EditRegister);
+    ASSERT_EQ(Form->Editing.EditMode, TDebugForm::EditRegister);
     Form->close();
     EXPECT_FALSE(Form->isVisible());
     EXPECT_FALSE(EmulationPaused);
     EXPECT_EQ(SkipTicks, 30);
-    EXPECT_EQ(Form->EditMode, TDebugForm::EditNone);
+    EXPECT_EQ(Form->Editing.EditMode, TDebugForm::EditNone);
     EXPECT_EQ(Form->RegEdit->width(), 0);
 }
 
 TEST_F(DebugWindow, ShowingAnOpenWindowAgainChangesNothing)
 {
     Show();
-    Form->ListStart = 0x0100;
+    Form->List.ListStart = 0x0100;
     PC.SetWord(0x0200);
     Form->ShowWindow();
-    EXPECT_EQ(Form->ListStart, 0x0100);
+    EXPECT_EQ(Form->List.ListStart, 0x0100);
 }
 
 TEST_F(DebugWindow, ClickingAGroupMakesItsCaptionBlueAndEndsTheOpenEdit)
 {
     TDebugForm& form = Show();
     ClickCell(form.ListPaintBox, 0, 0);
-    ASSERT_EQ(form.EditMode, TDebugForm::EditListAddress);
+    ASSERT_EQ(form.Editing.EditMode, TDebugForm::EditListAddress);
     QTest::mouseClick(form.BinGroupBox, Qt::LeftButton, {}, QPoint(300, 157));
-    EXPECT_EQ(form.EditMode, TDebugForm::EditNone);
+    EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
     EXPECT_EQ(form.ListEdit->width(), 0);
     EXPECT_EQ(Focused(), form.BinEdit);
     for (TGroupBox* group : {form.ListGroupBox, form.RegGroupBox, form.StepGroupBox, form.TraceGroupBox, form.BpGroupBox})

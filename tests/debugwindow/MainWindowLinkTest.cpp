@@ -41,7 +41,7 @@ TEST_F(WithMainWindow, KeyF3ShowsTheWindowAndPausesEmulation)
     Main->FormKeyDown(VirtualKey::F3, false);
     EXPECT_TRUE(Form->isVisible());
     EXPECT_TRUE(EmulationPaused);
-    EXPECT_EQ(Form->ListStart, 0x0120);
+    EXPECT_EQ(Form->List.ListStart, 0x0120);
 }
 
 TEST_F(WithMainWindow, TheRunTimersTickShowsTheWindowWhenTheCountRunsOut)
@@ -54,7 +54,7 @@ TEST_F(WithMainWindow, TheRunTimersTickShowsTheWindowWhenTheCountRunsOut)
     EXPECT_TRUE(Form->isVisible());
     EXPECT_EQ(R0.Word(), 2);
     EXPECT_TRUE(EmulationPaused);
-    EXPECT_EQ(Form->ListStart, 0x2004);
+    EXPECT_EQ(Form->List.ListStart, 0x2004);
 }
 
 } // namespace

@@ -39,7 +39,7 @@ TEST_F(RunControls, ASingleStepExecutesOneInstructionAndRepaints)
     QTest::mouseClick(form.StepButton, Qt::LeftButton);
     EXPECT_EQ(R0.Word(), 1);
     EXPECT_EQ(PC.Word(), 0x2002);
-    EXPECT_EQ(form.ListStart, 0x2002);
+    EXPECT_EQ(form.List.ListStart, 0x2002);
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(EmulationPaused);
     EXPECT_EQ(form.StepGroupBox->CaptionColor(), QColor(0, 0, 255));
@@ -50,7 +50,7 @@ TEST_F(RunControls, ASingleStepExecutesOneInstructionAndRepaints)
     QTest::mouseClick(form.StepButton, Qt::LeftButton);
     QTest::mouseClick(form.StepButton, Qt::LeftButton);
     EXPECT_EQ(PC.Word(), 0x2000);
-    EXPECT_EQ(form.ListStart, 0x2000);
+    EXPECT_EQ(form.List.ListStart, 0x2000);
 
     // A stopped processor executes nothing in a step; the panes are painted all the same.
     ControlRegister.SetWord(0);
@@ -78,7 +78,7 @@ TEST_F(RunControls, ACountOfThreeShowsTheWindowAgainAfterExactlyThreeSteps)
     EXPECT_EQ(PC.Word(), 0x2000);
     EXPECT_TRUE(EmulationPaused);
     EXPECT_EQ(TraceCount, -1);
-    EXPECT_EQ(form.ListStart, 0x2000);
+    EXPECT_EQ(form.List.ListStart, 0x2000);
     EXPECT_EQ(form.TraceEdit->text(), "3"); // kept for the next run
 
     // Again, from where it stopped.
@@ -93,7 +93,7 @@ TEST_F(RunControls, ACountOfThreeShowsTheWindowAgainAfterExactlyThreeSteps)
     EXPECT_EQ(TicksUntilShown(), 31);
     EXPECT_EQ(R0.Word(), 3);
     EXPECT_EQ(PC.Word(), 0x2002);
-    EXPECT_EQ(form.ListStart, 0x2002);
+    EXPECT_EQ(form.List.ListStart, 0x2002);
 }
 
 TEST_F(RunControls, ACountOfZeroOrNoneStartsNothing)
@@ -122,7 +122,7 @@ TEST_F(RunControls, ABreakpointStopsWhenPcReachesIt)
     EXPECT_EQ(PC.Word(), 0x2004);
     EXPECT_EQ(R0.Word(), 1);
     EXPECT_EQ(BreakAddress, -1);
-    EXPECT_EQ(form.ListStart, 0x2004);
+    EXPECT_EQ(form.List.ListStart, 0x2004);
 
     // At the current PC: the instruction there runs first, and the loop comes back to it.
     form.BpEdit->setText("2004");

@@ -3,8 +3,8 @@
 #include "WorkFolder.h"
 
 #include "core/Keyboard.h"
-#include "frontpanel/KeyAreas.h"
-#include "frontpanel/Keys.h"
+#include "keypad/KeyAreas.h"
+#include "keypad/Keys.h"
 #include "frontpanel/Main.h"
 #include "host/Clock.h"
 

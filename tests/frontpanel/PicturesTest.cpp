@@ -2,8 +2,9 @@
 // where it looks, the seven-segment slices put together every segment code, and the renderer and the
 // watch draw from the pictures exactly what was drawn there for them.
 #include "core/Def.h"
-#include "frontpanel/KeyAreas.h"
-#include "frontpanel/Keys.h"
+#include "core/DisplayMap.h"
+#include "keypad/KeyAreas.h"
+#include "keypad/Keys.h"
 #include "frontpanel/Lcd.h"
 #include "frontpanel/Watch.h"
 #include "tools/make-pictures/Artwork.h"
@@ -131,14 +132,17 @@ TEST_F(PicturesTest, UpperStripShowsEveryIndicatorAndNothingElse)
             if (IsBackground(Face.pixel(LcdX + x, LcdY + y)))
                 continue;
             int owners = 0;
-            for (const Indicator& n : Indicators)
-                owners += Inside(n.Place, x, y);
+            for (const Rect& place : IndicatorPlaces)
+                owners += Inside(place, x, y);
             // A lit pixel where two rectangles meet would be cut off when the other one goes dark.
             EXPECT_EQ(owners, 1) << "lit pixel (" << x << ", " << y << ") of the strip";
         }
-    for (const Indicator& n : Indicators)
-        EXPECT_FALSE(IsBlank(Face, LcdX + n.Place.X, LcdY + n.Place.Y, n.Place.Width, n.Place.Height))
+    for (int i = 0; i < DisplayMap::IndicatorCount; ++i) {
+        const DisplayMap::Indicator& n = DisplayMap::Indicators[i];
+        const Rect& place = IndicatorPlaces[i];
+        EXPECT_FALSE(IsBlank(Face, LcdX + place.X, LcdY + place.Y, place.Width, place.Height))
             << "indicator of byte " << int(n.Byte) << " mask " << int(n.Mask);
+    }
 }
 
 TEST_F(PicturesTest, EverySegmentCodeComposesExactlyItsSegments)
@@ -194,7 +198,7 @@ TEST_F(PicturesTest, RendererComposesTheSameDigits)
     FacePictures p = LoadedPictures();
     Lcd lcd(p);
     lcd.ResetForShow();
-    const int x0 = SegmentDigits[0].X;
+    const int x0 = SegmentDigitX[0];
     for (int code = 0; code < 128; ++code) {
         lcd.DrawSegmentDigit(x0, uint8_t(code));
         const DigitMask expected = Compose(code);
@@ -208,7 +212,9 @@ TEST_F(PicturesTest, RendererComposesTheSameDigits)
 
 TEST_F(PicturesTest, RendererLightsEachIndicatorAtItsRectangle)
 {
-    for (const Indicator& n : Indicators) {
+    for (int i = 0; i < DisplayMap::IndicatorCount; ++i) {
+        const DisplayMap::Indicator& n = DisplayMap::Indicators[i];
+        const Rect& place = IndicatorPlaces[i];
         ClearMachine();
         FacePictures p = LoadedPictures();
         Lcd lcd(p);
@@ -217,7 +223,7 @@ TEST_F(PicturesTest, RendererLightsEachIndicatorAtItsRectangle)
         lcd.RenderLcd();
         for (int y = 0; y < IndicatorStripHeight; ++y)
             for (int x = 0; x < LcdWidth; ++x) {
-                const QRgb expected = Inside(n.Place, x, y) ? p.IndicatorStrip.pixel(x, y) : LcdBackground;
+                const QRgb expected = Inside(place, x, y) ? p.IndicatorStrip.pixel(x, y) : LcdBackground;
                 ASSERT_EQ(p.LcdBuffer.pixel(x, y) | 0xFF000000, expected | 0xFF000000)
                     << "byte " << int(n.Byte) << " mask " << int(n.Mask) << " at (" << x << ", " << y << ")";
             }

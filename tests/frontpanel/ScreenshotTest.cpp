@@ -3,7 +3,7 @@
 // the folder named by PV27_SCREENSHOT_DIR (run with --gtest_also_run_disabled_tests).
 #include "WorkFolder.h"
 
-#include "frontpanel/KeyAreas.h"
+#include "keypad/KeyAreas.h"
 #include "frontpanel/Main.h"
 
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "frontpanel/FaceLayout.h"
-#include "frontpanel/KeyAreas.h"
+#include "keypad/KeyAreas.h"
 #include "frontpanel/PictureFiles.h"
 
 #include <cstdint>

@@ -23,7 +23,7 @@ struct IndicatorArt {
     int Dy; // rows below the rectangle's top, or -1 to centre it
 };
 
-// In the order of FaceLayout::Indicators. Where two rectangles share a row (the first two, and the
+// In the order of DisplayMap::Indicators. Where two rectangles share a row (the first two, and the
 // pair at x 72), the symbols keep off that row, so that darkening one never cuts into the other.
 const IndicatorArt IndicatorArts[20] = {
     {&PixelArt::Hourglass, nullptr, 0, -1},
@@ -89,7 +89,7 @@ void DrawLcdWindow(QImage& face)
 {
     DrawGlassWindow(face, {LcdX, LcdY, LcdWidth, LcdHeight}, GlassMargin, 14);
     for (int i = 0; i < 20; ++i)
-        DrawIndicatorArt(face, Indicators[i].Place, IndicatorArts[i]);
+        DrawIndicatorArt(face, IndicatorPlaces[i], IndicatorArts[i]);
 }
 
 void DrawWatchWindow(QImage& face, const QImage& digitSheet)

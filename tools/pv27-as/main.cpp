@@ -1,5 +1,5 @@
 // pv27-as: assembles a firmware source into a raw memory image.
-#include "toolchain/FirmwareAsm.h"
+#include "AssemblerMain.h"
 
 #include <iostream>
 #include <string_view>

@@ -1,5 +1,5 @@
 // pv27-dis: lists a raw memory image as the debug window would disassemble it.
-#include "toolchain/Pdp11list.h"
+#include "DisassemblerMain.h"
 
 #include <iostream>
 #include <string_view>

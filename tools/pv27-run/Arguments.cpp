@@ -1,28 +1,18 @@
 #include "Arguments.h"
 
-#include <cstdio>
+#include "tools/cli/CommandLine.h"
 
-int UsageError(const std::string& message)
-{
-    std::fprintf(stderr, "pv27-run: %s\n", message.c_str());
-    return 2;
-}
+#include <iostream>
+
+int UsageError(const std::string& message) { return Cli::Fail(std::cerr, "pv27-run", message); }
 
 bool ParseCount(const std::string& text, int64_t& value, const std::string& what, int64_t most)
 {
-    int64_t result = 0;
-    bool ok = !text.empty();
-    for (char c : text) {
-        if (c < '0' || c > '9' || result > (most - (c - '0')) / 10) {
-            ok = false;
-            break;
-        }
-        result = result * 10 + (c - '0');
-    }
-    if (!ok) {
+    const auto result = Cli::ParseDecimal(text, most);
+    if (!result) {
         UsageError(what + ": bad number '" + text + "' (expected 0.." + std::to_string(most) + ")");
         return false;
     }
-    value = result;
+    value = *result;
     return true;
 }

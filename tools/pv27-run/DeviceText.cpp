@@ -6,48 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Def.h"
+#include "core/DisplayMap.h"
+#include "display/DisplayModel.h"
 
-namespace {
-
-constexpr int CellCount = 12;
-constexpr int RowsPerCell = 7;
-constexpr int CursorControlIndex = 0x60;
-
-// The indicators of the LCD's upper strip by display memory byte and bit, named after their
-// symbols as docs/keyboard.md describes them.
-struct IndicatorName {
-    uint8_t Byte, Mask;
-    const char* Name;
-};
-constexpr IndicatorName Indicators[] = {
-    {0x00, 0x01, "BUSY"}, {0x00, 0x02, "SHIFT"}, {0x08, 0x02, "UP"},    {0x08, 0x04, "DOWN"},
-    {0x08, 0x08, "RUN"},  {0x08, 0x10, "PRG"},   {0x10, 0x02, "DEG"},   {0x10, 0x04, "RAD"},
-    {0x10, 0x08, "GRA"},  {0x10, 0x10, "INS"},   {0x18, 0x08, "HALT"},  {0x18, 0x10, "IDLE"},
-    {0x20, 0x08, "E"},    {0x20, 0x10, "M"},     {0x28, 0x02, "LEFT"},  {0x28, 0x04, "K"},
-    {0x28, 0x08, "RIGHT"}, {0x28, 0x10, "SUM"},  {0x50, 0x02, "COLON"}, {0x58, 0x10, "BATTERY"},
-};
-
-// Segments a..g of each digit as display memory byte and bit.
-struct SegmentBit {
-    uint8_t Byte, Bit;
-};
-constexpr SegmentBit DigitSegments[4][7] = {
-    {{0x38, 1}, {0x38, 0}, {0x30, 4}, {0x30, 3}, {0x30, 2}, {0x30, 0}, {0x30, 1}},
-    {{0x40, 3}, {0x40, 2}, {0x40, 1}, {0x40, 0}, {0x38, 4}, {0x38, 2}, {0x38, 3}},
-    {{0x50, 0}, {0x48, 4}, {0x48, 3}, {0x48, 2}, {0x48, 1}, {0x40, 4}, {0x48, 0}},
-    {{0x58, 3}, {0x58, 2}, {0x58, 1}, {0x58, 0}, {0x50, 4}, {0x50, 2}, {0x50, 3}},
-};
-
-unsigned SegmentCode(int digit)
-{
-    unsigned code = 0;
-    for (int s = 0; s < 7; ++s)
-        if (DisplayRam[DigitSegments[digit][s].Byte] & (1u << DigitSegments[digit][s].Bit))
-            code |= 1u << s;
-    return code;
-}
-
-} // namespace
+using namespace DisplayMap;
 
 char SegmentCharacter(unsigned code)
 {
@@ -74,7 +36,7 @@ std::string LcdText()
         for (int cell = 0; cell < CellCount; ++cell) {
             if (cell > 0)
                 text += ' ';
-            const uint8_t dots = DisplayRam[8 * cell + row];
+            const uint8_t dots = DisplayRam[CellRowByte(cell, row)];
             for (int bit = 0; bit < 5; ++bit)
                 text += (dots >> bit) & 1 ? '#' : '.';
         }
@@ -83,7 +45,7 @@ std::string LcdText()
 
     std::string digits, codes;
     char code[8];
-    for (int d = 0; d < 4; ++d) {
+    for (int d = 0; d < DigitCount; ++d) {
         const unsigned c = SegmentCode(d);
         digits += SegmentCharacter(c);
         std::snprintf(code, sizeof code, " 0x%02X", c);
@@ -92,17 +54,16 @@ std::string LcdText()
     text += "digits: [" + digits + "] codes" + codes + "\n";
 
     text += "indicators:";
-    for (const IndicatorName& indicator : Indicators)
+    for (const Indicator& indicator : Indicators)
         if (DisplayRam[indicator.Byte] & indicator.Mask)
             text += std::string(" ") + indicator.Name;
     text += "\n";
 
-    // Cells 12..15 exist only as numbers: the cursor then shows nowhere.
-    const uint8_t cursor = DisplayRam[CursorControlIndex];
-    if ((cursor & 0x0F) >= CellCount)
+    const CursorPlace cursor = CursorOf();
+    if (cursor.Cell < 0)
         text += "cursor: none\n";
     else
-        text += "cursor: cell " + std::to_string(cursor & 0x0F) + ((cursor & 0x10) ? " underline\n" : " block\n");
+        text += "cursor: cell " + std::to_string(cursor.Cell) + (cursor.Underline ? " underline\n" : " block\n");
     return text;
 }
 

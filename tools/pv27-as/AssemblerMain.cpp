@@ -1,6 +1,9 @@
 // The command line of pv27-as: reading the source, reporting, and writing the image and the
 // listing only when the whole source assembled.
-#include "FirmwareAsm.h"
+#include "AssemblerMain.h"
+
+#include "toolchain/FirmwareAsm.h"
+#include "tools/cli/CommandLine.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -17,36 +20,26 @@ struct AsOptions {
     std::optional<std::string_view> source, output, list;
 };
 
+constexpr Cli::OptionSpec OptionSpecs[] = {{"--output", true, "-o"}, {"--list", true}};
+
 std::optional<std::string> ParseArguments(std::span<const std::string_view> args, AsOptions& options)
 {
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        std::optional<std::string_view> value;
-        if (arg.starts_with("-") && arg.size() > 1) {
-            if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-            }
-            std::optional<std::string_view>* slot = (arg == "-o" || arg == "--output") ? &options.output
-                                                    : arg == "--list"                   ? &options.list
-                                                                                        : nullptr;
-            if (!slot)
-                return "unknown option " + std::string(arg);
-            if (*slot)
-                return "option " + std::string(arg) + " given twice";
-            if (!value) {
-                if (i + 1 >= args.size())
-                    return "option " + std::string(arg) + " needs a file name";
-                value = args[++i];
-            }
-            if (value->empty())
-                return "option " + std::string(arg) + " needs a file name";
-            *slot = *value;
-        } else if (options.source) {
-            return "more than one source given";
-        } else {
-            options.source = arg;
+    for (const Cli::Argument& arg : Cli::ReadArguments(args, OptionSpecs)) {
+        const std::string name(arg.Name);
+        if (arg.Fault == Cli::Problem::UnknownOption)
+            return "unknown option " + name;
+        if (arg.Fault == Cli::Problem::MissingValue || (arg.Spec && arg.Value.empty()))
+            return "option " + name + " needs a file name";
+        if (!arg.Spec) {
+            if (options.source)
+                return "more than one source given";
+            options.source = arg.Name;
+            continue;
         }
+        std::optional<std::string_view>& slot = arg.Spec == &OptionSpecs[0] ? options.output : options.list;
+        if (slot)
+            return "option " + name + " given twice";
+        slot = arg.Value;
     }
     if (!options.source || !options.output)
         return std::string(Usage);
@@ -82,17 +75,13 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b)
     return std::filesystem::equivalent(a, b, error);
 }
 
-int Fail(std::ostream& err, const std::string& message)
-{
-    err << "pv27-as: " << message << '\n';
-    return 2;
-}
+int Fail(std::ostream& err, const std::string& message) { return Cli::Fail(err, "pv27-as", message); }
 
 } // namespace
 
 int AssemblerMain(std::span<const std::string_view> args, std::ostream& out, std::ostream& err)
 {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    if (Cli::AsksForHelp(args)) {
         out << Usage << '\n';
         return 0;
     }

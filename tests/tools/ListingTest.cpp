@@ -1,7 +1,7 @@
 #include "DebuggerFixture.h"
 
 #include "core/Bus.h"
-#include "toolchain/Pdp11list.h"
+#include "tools/pv27-dis/DisassemblerMain.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -3,7 +3,8 @@
 #include "DebuggerFixture.h"
 
 #include "toolchain/FirmwareAsm.h"
-#include "toolchain/Pdp11list.h"
+#include "tools/pv27-as/AssemblerMain.h"
+#include "tools/pv27-dis/DisassemblerMain.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "core/Def.h"
 #include "core/Keyboard.h"
-#include "frontpanel/KeyAreas.h"
-#include "frontpanel/Keys.h"
+#include "keypad/KeyAreas.h"
+#include "keypad/Keys.h"
 
 #include <gtest/gtest.h>
 

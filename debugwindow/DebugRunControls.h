@@ -1,0 +1,42 @@
+// The run controls: a single step with the window open, and runs by a count of steps or to a
+// breakpoint, which hide the window and leave the stopping to the run slice.
+#pragma once
+
+#include "DebugListPane.h"
+#include "DebugPaneEditing.h"
+
+#include <functional>
+
+class TRunControls {
+public:
+    TRunControls(TPaneEditing& editing, TListPane& list) : editing(editing), list(list) {}
+
+    TGroupBox* StepGroupBox = nullptr;
+    TGroupBox* TraceGroupBox = nullptr;
+    TDebugEdit* TraceEdit = nullptr;
+    TGroupBox* BpGroupBox = nullptr;
+    TDebugEdit* BpEdit = nullptr;
+
+    // Hides the window, which resumes emulation.
+    std::function<void()> HideWindow;
+
+    void StepGroupBoxClick();
+    void StepButtonClick();
+    void TraceGroupBoxClick();
+    void TraceEditChange();
+    void TraceButtonClick();
+    void BpGroupBoxClick();
+    void BpEditChange();
+    void BpButtonClick();
+
+    // The address in the breakpoint field, which the listing marks; -1 while the field is empty.
+    int32_t BreakpointShown() const;
+
+    // Sets the control register's running bit, as a key press does, so that a firmware that
+    // stopped its clock while nobody types can be stepped.
+    void StartClock();
+
+private:
+    TPaneEditing& editing;
+    TListPane& list;
+};

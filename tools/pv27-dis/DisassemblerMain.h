@@ -1,0 +1,10 @@
+// The command line of pv27-dis, apart from main so that tests can run it with their own streams.
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string_view>
+
+// pv27-dis IMAGE [--base ADDR] [--from ADDR] [--to ADDR] [--radix R] [--source]; args excludes
+// the program name. Returns the exit status: 0, or 2 after a one-line message on err.
+int DisassemblerMain(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);

@@ -1,0 +1,80 @@
+#include "PageDevice.h"
+
+#include "core/Cpu.h"
+#include "core/Def.h"
+#include "frontpanel/Keys.h"
+#include "host/Clock.h"
+
+#include <algorithm>
+#include <cstring>
+
+void PageDevice::Start(std::span<const uint8_t> rom, std::span<const uint8_t> ram, double now)
+{
+    // Memory, registers and run control as at program start, with the settings' defaults:
+    // the page has no settings file.
+    ClearMachine();
+    std::memcpy(Memory, rom.data(), std::min<size_t>(rom.size(), RomEnd));
+    std::memcpy(Memory + RomEnd, ram.data(), std::min<size_t>(ram.size(), RamSize));
+    Display.Show();
+    CpuReset();
+    StartTimers(now);
+    running = true;
+}
+
+void PageDevice::Stop()
+{
+    EmulationPaused = true;
+    KeyIndex1 = KeyIndex2 = 0;
+    running = false;
+    Display.Blank();
+}
+
+std::span<const uint8_t> PageDevice::RamImage() const { return {Memory + RomEnd, RamSize}; }
+
+void PageDevice::StartTimers(double now)
+{
+    runTimer.Start(now);
+    refreshTimer.Start(now);
+    cursorTimer.Start(now);
+    watchTimer.Start(now);
+}
+
+void PageDevice::Resume(double now)
+{
+    if (running)
+        StartTimers(now);
+}
+
+uint32_t PageDevice::Frame(double now)
+{
+    if (!running)
+        return 0;
+    uint32_t changes = 0;
+    for (int n = runTimer.Due(now, MaxSlicesPerFrame); n > 0; --n)
+        RunSlice([] {}); // no debugger in the page: nothing sets a trace count or a breakpoint
+    if (cursorTimer.Due(now, 1))
+        Display.CursorStep();
+    if (refreshTimer.Due(now, 1) && Display.RefreshLcd())
+        changes |= LcdChanged;
+    if (watchTimer.Due(now, 1) && Display.UpdateWatch(PageWatchMode, ReadClock()))
+        changes |= WatchChanged;
+    return changes;
+}
+
+void PageDevice::MouseDown(int32_t x, int32_t y)
+{
+    // A press on no key would move the window; the page does not move.
+    if (running)
+        Keys::FormMouseDown(x, y, true);
+}
+
+void PageDevice::MouseMove(int32_t x, int32_t y) { Keys::FormMouseMove(x, y); }
+
+bool PageDevice::MouseUp(int32_t x, int32_t y)
+{
+    // A release counts over the key only while the pointer is still on it.
+    Keys::FormMouseMove(x, y);
+    return Keys::FormMouseUp(true) == Keys::MouseAction::CloseWindow && running;
+}
+
+void PageDevice::Deactivate() { Keys::FormDeactivate(); }

@@ -1,0 +1,62 @@
+#include "PageKeys.h"
+
+#include "core/Def.h"
+#include "frontpanel/Keys.h"
+#include "host/CodePage1251.h"
+
+namespace PageKeys {
+
+namespace {
+
+constexpr uint16_t Backspace = 0x08, Tab = 0x09, Enter = 0x0D, Escape = 0x1B;
+constexpr uint16_t LetterA = 0x41, LetterZ = 0x5A;
+constexpr uint16_t EqualsKey = 0xBB, MinusKey = 0xBD;
+// One browser numbers the '=' and '-' keys 61 and 173.
+constexpr uint16_t OtherEqualsKey = 61, OtherMinusKey = 173;
+
+uint16_t VirtualKeyOf(uint16_t keyCode)
+{
+    if (keyCode == OtherEqualsKey)
+        return EqualsKey;
+    if (keyCode == OtherMinusKey)
+        return MinusKey;
+    return keyCode;
+}
+
+// The character a keystroke gives the device, in code page 1251; -1 for none.
+int CharacterOf(uint16_t virtualKey, uint32_t character, bool ctrl, bool alt)
+{
+    if (virtualKey == Escape)
+        return Escape;
+    if (ctrl) // Ctrl+letter gives its control code (Ctrl+N 0x0E), whatever the layout types
+        return virtualKey >= LetterA && virtualKey <= LetterZ ? virtualKey - LetterA + 1 : -1;
+    if (alt)
+        return -1;
+    if (virtualKey == Backspace || virtualKey == Tab || virtualKey == Enter)
+        return virtualKey;
+    if (character < 0x20 || character == 0x7F || character > 0xFFFF)
+        return -1;
+    const int code = UnicodeToCp1251(char16_t(character));
+    return code >= 0x20 && code != 0x7F ? code : -1;
+}
+
+} // namespace
+
+bool KeyDown(uint16_t keyCode, uint32_t character, bool ctrl, bool alt, bool repeat)
+{
+    const uint16_t virtualKey = VirtualKeyOf(keyCode);
+    const int32_t before = KeyIndex2;
+    const uint8_t shiftBefore = Memory[ShiftByteAddress];
+    Keys::FormKeyDown(virtualKey, ctrl); // F3 asks for the debug window, which the page has not
+    // A held key repeats its key-down only, as in the window.
+    if (!repeat) {
+        const int c = CharacterOf(virtualKey, character, ctrl, alt);
+        if (c >= 0)
+            Keys::FormKeyPress(uint8_t(c));
+    }
+    return KeyIndex2 != 0 || KeyIndex2 != before || Memory[ShiftByteAddress] != shiftBefore;
+}
+
+void KeyUp() { Keys::FormKeyUp(); }
+
+} // namespace PageKeys

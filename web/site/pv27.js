@@ -1,0 +1,403 @@
+// The page around the WebAssembly device: it loads the module, the pictures and the memory
+// images, draws the face and copies onto it the LCD and watch pictures the module draws, forwards
+// the mouse, touch and keyboard, runs the module's timers from animation frames and keeps
+// ram.bin in the browser's storage. What the device does is all in the module.
+'use strict';
+
+(() => {
+  const RamKey = 'pv27.ram.bin';
+  const RomKey = 'pv27.rom.bin';
+  const MaxRomBytes = 8192;  // the ROM area, 0x0000-0x1FFF
+  const MaxRamBytes = 49152; // the largest RAM the device takes
+  const LcdChanged = 1;
+  const WatchChanged = 2;
+
+  const canvas = document.getElementById('device');
+  const stage = document.getElementById('stage');
+  const messageLine = document.getElementById('message');
+  const context = canvas.getContext('2d', { alpha: false });
+
+  let device = null;  // the module's exports
+  let demoRom = null;
+  let started = false;
+  let heldPointer = null;
+
+  // Timings the browser test reads: milliseconds spent in frames, and when the face first showed.
+  const stats = { frames: 0, busyMs: 0, firstPaintMs: -1 };
+  window.pv27 = { stats, saveRam };
+
+  function say(text, isError = false) {
+    messageLine.textContent = text;
+    messageLine.classList.toggle('error', isError);
+  }
+
+  // ---- bytes and storage ----
+
+  function toBase64(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+
+  function fromBase64(text) {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i)
+      bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
+  function stored(key) {
+    let text = null;
+    try {
+      text = localStorage.getItem(key);
+      return text === null ? null : fromBase64(text);
+    } catch (error) {
+      say(`The ${key.slice(5)} kept in this browser could not be read (${error.message}).`, true);
+      return null;
+    }
+  }
+
+  function store(key, bytes) {
+    try {
+      localStorage.setItem(key, toBase64(bytes));
+      return true;
+    } catch (error) {
+      say(`Could not keep ${key.slice(5)} in this browser's storage (${error.message}).`, true);
+      return false;
+    }
+  }
+
+  // Copies bytes into the module's transfer buffer.
+  function transfer(bytes) {
+    const at = device.pv27_buffer(bytes.length);
+    new Uint8Array(device.memory.buffer, at, bytes.length).set(bytes);
+  }
+
+  function ramImage() {
+    return new Uint8Array(device.memory.buffer, device.pv27_ram(), device.pv27_ram_size()).slice();
+  }
+
+  // The device's close work keeps the RAM: at OFF, and when the page is hidden or closed.
+  function saveRam() {
+    if (started)
+      store(RamKey, ramImage());
+  }
+
+  // ---- pictures ----
+
+  async function fetchBytes(name) {
+    const response = await fetch(name);
+    if (!response.ok)
+      throw new Error(`${name}: ${response.status} ${response.statusText}`);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  // The picture's RGBA pixels as the browser decodes the file, or null when it cannot be had.
+  async function loadPicture(name) {
+    try {
+      const response = await fetch(name);
+      if (!response.ok)
+        throw new Error(response.statusText);
+      const bitmap = await createImageBitmap(await response.blob(),
+        { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      const scratch = document.createElement('canvas');
+      scratch.width = bitmap.width;
+      scratch.height = bitmap.height;
+      const scratchContext = scratch.getContext('2d', { willReadFrequently: true });
+      scratchContext.drawImage(bitmap, 0, 0);
+      return { bitmap, pixels: scratchContext.getImageData(0, 0, bitmap.width, bitmap.height) };
+    } catch (error) {
+      say(`Failed to load the file ${name}`, true);
+      return null;
+    }
+  }
+
+  function givePicture(picture, setter) {
+    if (picture) {
+      transfer(picture.pixels.data);
+      setter(picture.bitmap.width, picture.bitmap.height);
+    } else {
+      setter(0, 0);
+    }
+  }
+
+  function drawFace(face) {
+    context.fillStyle = '#fff';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    if (face)
+      context.drawImage(face.bitmap, 0, 0);
+  }
+
+  let places = null;  // LCD x, y, width, height, then the watch's, in face pixels
+
+  function putPicture(pointer, x, y, width, height) {
+    const pixels = new Uint8ClampedArray(device.memory.buffer, pointer, width * height * 4);
+    context.putImageData(new ImageData(pixels, width, height), x, y);
+  }
+
+  function draw(changes) {
+    if (changes & LcdChanged)
+      putPicture(device.pv27_lcd(), places[0], places[1], places[2], places[3]);
+    if (changes & WatchChanged)
+      putPicture(device.pv27_watch(), places[4], places[5], places[6], places[7]);
+  }
+
+  // Fills the room below the buttons. Where it allows two or more screen pixels for a face pixel,
+  // every face pixel gets the same whole number of them; below one the face is smoothed, not
+  // thinned out.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    let scale = Math.min(stage.clientWidth / canvas.width, stage.clientHeight / canvas.height);
+    if (scale * ratio >= 2)
+      scale = Math.floor(scale * ratio) / ratio;
+    canvas.classList.toggle('smooth', scale * ratio < 1);
+    canvas.style.width = `${canvas.width * scale}px`;
+    canvas.style.height = `${canvas.height * scale}px`;
+  }
+
+  // ---- running ----
+
+  function start() {
+    const rom = stored(RomKey) || demoRom;
+    const ram = stored(RamKey) || new Uint8Array(0);
+    const images = new Uint8Array(rom.length + ram.length);
+    images.set(rom);
+    images.set(ram, rom.length);
+    transfer(images);
+    device.pv27_start(rom.length, performance.now());
+    started = true;
+    canvas.classList.remove('off');
+    draw(LcdChanged | WatchChanged);
+  }
+
+  function switchOff() {
+    device.pv27_stop();
+    draw(LcdChanged | WatchChanged);
+    saveRam();
+    canvas.classList.add('off');
+    say('Off. The RAM is kept in this browser; click the device to switch it on.');
+  }
+
+  function frame(now) {
+    requestAnimationFrame(frame);
+    if (!device.pv27_running())
+      return;
+    const begin = performance.now();
+    draw(device.pv27_frame(now));
+    stats.busyMs += performance.now() - begin;
+    ++stats.frames;
+  }
+
+  // ---- input ----
+
+  function facePoint(event) {
+    const box = canvas.getBoundingClientRect();
+    return [Math.floor((event.clientX - box.left) * canvas.width / box.width),
+            Math.floor((event.clientY - box.top) * canvas.height / box.height)];
+  }
+
+  canvas.addEventListener('pointerdown', (event) => {
+    if (!device || event.button !== 0 || heldPointer !== null)
+      return;
+    event.preventDefault();
+    canvas.focus();
+    if (!device.pv27_running()) {
+      start();
+      say('');
+      return;
+    }
+    heldPointer = event.pointerId;
+    canvas.setPointerCapture(event.pointerId);
+    device.pv27_mouse_down(...facePoint(event));
+  });
+
+  canvas.addEventListener('pointermove', (event) => {
+    if (event.pointerId === heldPointer)
+      device.pv27_mouse_move(...facePoint(event));
+  });
+
+  canvas.addEventListener('pointerup', (event) => {
+    if (event.pointerId !== heldPointer)
+      return;
+    heldPointer = null;
+    if (device.pv27_mouse_up(...facePoint(event)))
+      switchOff();
+  });
+
+  canvas.addEventListener('pointercancel', (event) => {
+    if (event.pointerId !== heldPointer)
+      return;
+    heldPointer = null;
+    device.pv27_mouse_up(-1, -1);  // let go without acting: off the key
+  });
+
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  function typingElsewhere(event) {
+    return event.target instanceof HTMLButtonElement || event.target instanceof HTMLInputElement;
+  }
+
+  document.addEventListener('keydown', (event) => {
+    if (!device || typingElsewhere(event) || event.metaKey || event.isComposing)
+      return;
+    const characters = [...event.key];
+    const character = characters.length === 1 ? characters[0].codePointAt(0) : 0;
+    if (device.pv27_key_down(event.keyCode, character, event.ctrlKey, event.altKey, event.repeat))
+      event.preventDefault();
+  });
+
+  document.addEventListener('keyup', () => {
+    if (device)
+      device.pv27_key_up();
+  });
+
+  window.addEventListener('blur', () => {
+    if (device)
+      device.pv27_deactivate();
+  });
+
+  document.addEventListener('visibilitychange', () => {
+    if (!device)
+      return;
+    if (document.visibilityState === 'hidden')
+      saveRam();
+    else
+      device.pv27_resume(performance.now());
+  });
+
+  window.addEventListener('pagehide', saveRam);
+
+  // ---- files ----
+
+  async function loadRom(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (bytes.length === 0 || bytes.length > MaxRomBytes) {
+      say(`"${file.name}" is refused: a rom.bin has 1 to ${MaxRomBytes} bytes, this file has ${bytes.length}. Nothing was changed.`, true);
+      return;
+    }
+    saveRam();
+    if (!store(RomKey, bytes))
+      return;
+    start();
+    say(`Running "${file.name}" (${bytes.length} bytes). "Demo ROM" goes back to the demo firmware.`);
+  }
+
+  async function uploadRam(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (bytes.length === 0 || bytes.length > MaxRamBytes) {
+      say(`"${file.name}" is refused: a ram.bin has 1 to ${MaxRamBytes} bytes, this file has ${bytes.length}. Nothing was changed.`, true);
+      return;
+    }
+    if (!store(RamKey, bytes))
+      return;
+    start();
+    say(`The device started again with the RAM of "${file.name}".`);
+  }
+
+  function downloadRam() {
+    if (!started)
+      return;
+    saveRam();
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([ramImage()], { type: 'application/octet-stream' }));
+    link.download = 'ram.bin';
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
+
+  function useDemoRom() {
+    saveRam();
+    try {
+      localStorage.removeItem(RomKey);
+    } catch (error) {
+      // nothing kept, nothing to forget
+    }
+    start();
+    say('Running the demo firmware.');
+  }
+
+  function chooseFile(input, use) {
+    input.addEventListener('change', () => {
+      const file = input.files[0];
+      input.value = '';
+      if (file && device)
+        use(file).catch((error) => say(`"${file.name}" could not be read (${error.message}).`, true));
+    });
+  }
+
+  const romInput = document.getElementById('rom-file');
+  const ramInput = document.getElementById('ram-file');
+  chooseFile(romInput, loadRom);
+  chooseFile(ramInput, uploadRam);
+  const buttons = {
+    'load-rom': () => romInput.click(),
+    'upload-ram': () => ramInput.click(),
+    'download-ram': downloadRam,
+    'demo-rom': useDemoRom,
+  };
+  for (const [id, action] of Object.entries(buttons)) {
+    document.getElementById(id).addEventListener('click', () => {
+      if (device)
+        action();
+      canvas.focus();
+    });
+  }
+
+  // A file dropped on the page: one named like ram.bin is the RAM, any other the firmware.
+  document.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    stage.classList.add('dropping');
+  });
+  document.addEventListener('dragleave', () => stage.classList.remove('dropping'));
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    stage.classList.remove('dropping');
+    const file = event.dataTransfer.files[0];
+    if (!file || !device)
+      return;
+    const use = /^ram/i.test(file.name) ? uploadRam : loadRom;
+    use(file).catch((error) => say(`"${file.name}" could not be read (${error.message}).`, true));
+  });
+
+  // ---- start ----
+
+  function readClock(at) {
+    const now = new Date();
+    new Int32Array(device.memory.buffer, at, 8).set([
+      now.getFullYear(), now.getMonth() + 1, now.getDate(), now.getHours(), now.getMinutes(),
+      now.getSeconds(), now.getMilliseconds(), now.getDay() + 1,
+    ]);
+  }
+
+  async function open() {
+    fit();
+    window.addEventListener('resize', fit);
+    const facePromise = loadPicture('face.bmp').then((face) => {
+      drawFace(face);
+      stats.firstPaintMs = performance.now();
+      return face;
+    });
+    const [module, face, glyphs, rom] = await Promise.all([
+      fetchBytes('pv27.wasm').then((bytes) => WebAssembly.instantiate(bytes, { env: { pv27_clock: readClock } })),
+      facePromise,
+      loadPicture('digits.bmp'),
+      fetchBytes('rom.bin').catch(() => {
+        say('Failed to load the file rom.bin', true);
+        return new Uint8Array(0);
+      }),
+    ]);
+    device = module.instance.exports;
+    device.__wasm_call_ctors();
+    demoRom = rom;
+    places = Array.from(new Int32Array(device.memory.buffer, device.pv27_places(), 8));
+    givePicture(face, device.pv27_set_face);
+    givePicture(glyphs, device.pv27_set_glyphs);
+    start();
+    canvas.focus();
+    requestAnimationFrame(frame);
+  }
+
+  open().catch((error) => say(`The device could not start: ${error.message}`, true));
+})();
