@@ -1,11 +1,11 @@
 #include "MemoryImages.h"
 
 #include "core/Def.h"
+#include "fileio/SaveFile.h"
 #include "host/Warning.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstring>
 
 namespace {
@@ -51,14 +51,11 @@ RamImageState LoadMemoryImages()
 
 bool SaveRamImage()
 {
-    // QSaveFile writes a temporary file beside "ram.bin" and renames it over the old one only on
-    // commit, so a failed or interrupted save never leaves a half-written or empty image.
-    QSaveFile file(RamImageName);
-    const bool saved = file.open(QIODevice::WriteOnly) &&
-                       file.write(reinterpret_cast<const char*>(Memory + RomEnd), RamSize) == RamSize && file.commit();
-    if (!saved) {
-        file.cancelWriting();
-        ShowWarning(QStringLiteral("Failed to save the file ") + RamImageName);
-    }
-    return saved;
+    // The RAM goes over the first RamSize bytes only: a longer file holds the RAM of a larger
+    // RamSize, which a smaller one must not cut off.
+    const std::string_view ram(reinterpret_cast<const char*>(Memory + RomEnd), RamSize);
+    if (SaveFileHead(RamImageName.toStdString(), ram).empty())
+        return true;
+    ShowWarning(QStringLiteral("Failed to save the file ") + RamImageName);
+    return false;
 }

@@ -14,7 +14,8 @@ enum class RamImageState {
 // "Failed to load the file " + its name, and its area stays zero.
 RamImageState LoadMemoryImages();
 
-// Writes the RamSize bytes from 0x2000 to "ram.bin". The old file is replaced only once the whole
-// new image is on disk; on any failure it stays as it was and the warning
-// "Failed to save the file ram.bin" is shown. Returns whether the file was written.
+// Writes the RamSize bytes from 0x2000 over the start of "ram.bin"; what a longer file holds beyond
+// them stays. The file changes only once the whole image is on disk (SaveFileHead); on any failure
+// it stays as it was, byte for byte, and the warning "Failed to save the file ram.bin" is shown.
+// Returns whether the file was written.
 bool SaveRamImage();

@@ -17,13 +17,18 @@ QImage Blank(int width, int height)
     return picture;
 }
 
-// Loads fileName into picture when it exists and reads as a whole bitmap; warns otherwise.
+// The project's own pictures, built into the program, where they are linked in.
+const QString BuiltInPictures = QStringLiteral(":/pv27/");
+
+// Loads fileName into picture when it exists and reads as a whole bitmap. Otherwise warns, and
+// takes the built-in picture of that name: a window without its face would be blank, its OFF key
+// nowhere to be seen. False when neither could be loaded.
 bool LoadPictureFile(const QString& fileName, QImage& picture)
 {
     if (QFileInfo::exists(fileName) && LoadBitmapFile(fileName, picture))
         return true;
     ShowWarning(QStringLiteral("Failed to load the file ") + fileName);
-    return false;
+    return LoadBitmapFile(BuiltInPictures + fileName, picture);
 }
 
 } // namespace

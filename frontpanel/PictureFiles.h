@@ -11,7 +11,8 @@ void CreatePictures(FacePictures& pictures);
 
 // The picture loading of the show sequence: digits.bmp into GlyphSheet; face.bmp into FaceBuffer
 // with IndicatorStrip, WatchBuffer and LcdBackground taken from it. A file that is missing or cannot
-// be read as a whole picture gets the warning "Failed to load the file " + its name and the
-// pictures it would fill keep their blank content (LcdBackground white). Returns whether the face
-// was loaded.
+// be read as a whole picture gets the warning "Failed to load the file " + its name, and the
+// program's built-in picture of that name (the resource :/pv27/NAME, from the library
+// pv27builtinpictures) takes its place. Where that is not linked in either, the pictures it would
+// fill keep their blank content (LcdBackground white). Returns whether a face was loaded.
 bool LoadPictures(FacePictures& pictures);

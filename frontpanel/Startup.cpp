@@ -2,6 +2,7 @@
 
 #include "Settings.h"
 #include "core/Def.h"
+#include "host/Warning.h"
 
 RamImageState CreateMachine()
 {
@@ -23,7 +24,8 @@ void ReleaseKeysAndRunFreely()
 bool CloseMachine(RamImageState ramImage)
 {
     EmulationPaused = true;
-    if (ramImage == RamImageState::Unreadable)
-        return true;
-    return SaveRamImage();
+    if (ramImage != RamImageState::Unreadable)
+        return SaveRamImage();
+    ShowWarning(QStringLiteral("Failed to save the file ram.bin"));
+    return false;
 }

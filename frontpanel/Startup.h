@@ -15,5 +15,6 @@ void ReleaseKeysAndRunFreely();
 
 // The close sequence's work on the machine: no run slice executes any more, and "ram.bin" is
 // written, unless it could not be read at start-up: it then still holds the user's RAM, which this
-// run never had, and is left alone (the user was warned then). Returns false when a save failed.
+// run never had, and is left alone, with the warning "Failed to save the file ram.bin", so that
+// the user knows this session's RAM is not kept. Returns false when nothing was saved.
 bool CloseMachine(RamImageState ramImage);

@@ -3,6 +3,7 @@
 
 #include "frontpanel/Main.h"
 #include "frontpanel/PictureFiles.h"
+#include "keypad/KeyAreas.h"
 #include "host/TerminationSignals.h"
 
 #include <QWindow>
@@ -27,6 +28,15 @@ protected:
         rom[2] = char(0xE0), rom[3] = 0x00; // PSW 0x00E0
         rom[LoopAddress] = char(BranchToItself & 0xFF), rom[LoopAddress + 1] = char(BranchToItself >> 8);
         WriteFile("rom.bin", rom);
+    }
+
+    // A picture as the build drew it, which the program also has built in.
+    static QImage BuiltPicture(const QString& name)
+    {
+        const QImage image(qEnvironmentVariable("PV27_BINARY_DIR") + "/assets/" + name);
+        EXPECT_FALSE(image.isNull()) << name.toStdString();
+        EXPECT_EQ(QImage(":/pv27/" + name).convertToFormat(QImage::Format_RGB32), image.convertToFormat(QImage::Format_RGB32));
+        return image.convertToFormat(QImage::Format_RGB32);
     }
 
     std::unique_ptr<TMainForm> ShowForm()
@@ -140,20 +150,43 @@ TEST_F(MainWindow, UnreadablePicturesWarnAndTheWindowStillShows)
         EXPECT_TRUE(form->isVisible()) << name;
         EXPECT_TRUE(form->RunTimer.Enabled()) << name;
         EXPECT_EQ(PC.Word(), LoopAddress) << name; // the processor was reset
-        EXPECT_EQ(form->Pictures.LcdBackground, qRgb(255, 255, 255)) << name;
-        EXPECT_EQ(form->Pictures.FaceBuffer.size(), QSize(747, 700)) << name;
+        // The program's own face stands in, so the device and its OFF key are drawn.
+        const QImage face = BuiltPicture("face.bmp");
+        EXPECT_EQ(form->Pictures.FaceBuffer.copy(0, 0, FaceWidth, FaceHeight), face.copy(0, 0, FaceWidth, FaceHeight))
+            << name;
+        EXPECT_EQ(form->Pictures.LcdBackground, face.pixel(68, 108)) << name;
+        EXPECT_EQ(form->Pictures.IndicatorStrip, face.copy(LcdX, LcdY, LcdWidth, IndicatorStripHeight)) << name;
     }
 }
 
-TEST_F(MainWindow, GarbageDigitsWarnAndKeepABlankSheet)
+TEST_F(MainWindow, GarbageDigitsWarnAndTakeTheBuiltInSheet)
 {
     WriteDeviceFiles();
     WriteFile("digits.bmp", Pattern(3000, 2));
     auto form = ShowForm();
     EXPECT_EQ(Warnings, QStringList{"Failed to load the file digits.bmp"});
-    EXPECT_EQ(form->Pictures.GlyphSheet.size(), QSize(GlyphSheetWidth, GlyphSheetHeight));
-    EXPECT_EQ(form->Pictures.GlyphSheet.pixel(10, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(form->Pictures.GlyphSheet, BuiltPicture("digits.bmp"));
     EXPECT_EQ(form->Pictures.LcdBackground, PlacePicture(FaceWidth, FaceHeight).pixel(68, 108));
+}
+
+// Started where none of its files are (./build/Pv27 from the project's root): every warning is
+// given, then the window shows the device as the build drew it, never a blank window.
+TEST_F(MainWindow, FolderWithoutItsFilesShowsTheBuiltInDevice)
+{
+    auto form = ShowForm();
+    EXPECT_EQ(Warnings, (QStringList{"Failed to load the file rom.bin", "Failed to load the file digits.bmp",
+                                     "Failed to load the file face.bmp"}));
+    const QImage face = BuiltPicture("face.bmp");
+    EXPECT_EQ(form->Pictures.FaceBuffer.copy(0, 0, FaceWidth, FaceHeight), face.copy(0, 0, FaceWidth, FaceHeight));
+    EXPECT_EQ(form->Pictures.GlyphSheet, BuiltPicture("digits.bmp"));
+    // The OFF key is drawn: not one colour all over.
+    const KeyRectangle off = KeyRectangleOf(CloseKey);
+    const QImage key = form->grab(QRect(off.X, off.Y, off.Width, off.Height)).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(key, face.copy(0, 0, 1, 1).scaled(key.size()));
+    EXPECT_EQ(key, face.copy(off.X, off.Y, off.Width, off.Height));
+    // The firmware stays a ROM of zeros, as with any missing rom.bin.
+    for (uint32_t address = 0; address < RomEnd; ++address)
+        ASSERT_EQ(Memory[address], 0) << address;
 }
 
 TEST_F(MainWindow, PaintShowsTheFaceWithTheLcdAndTheWatch)
@@ -273,15 +306,19 @@ TEST_F(MainWindow, ClosingWhileTheDebugWindowIsOpenSavesTheRam)
     EXPECT_EQ(ram[0], 0x42);
 }
 
-TEST_F(MainWindow, LongerRamImageIsRewrittenWithRamSizeBytes)
+TEST_F(MainWindow, LongerRamImageKeepsItsTailAtClose)
 {
     WriteDeviceFiles();
     WriteFile("ram.bin", Pattern(6000, 3));
     auto form = ShowForm();
+    Memory[RomEnd] = char(0xA5);
     form->close();
-    EXPECT_EQ(ReadFile("ram.bin"), Pattern(6000, 3).left(2048));
+    QByteArray expected = Pattern(6000, 3);
+    expected[0] = char(0xA5);
+    EXPECT_EQ(ReadFile("ram.bin"), expected);
 }
 
+// The file is left alone, and the user is told at close that this session's RAM is not saved.
 TEST_F(MainWindow, UnreadableRamImageIsLeftUntouchedAtClose)
 {
     WriteDeviceFiles();
@@ -300,7 +337,7 @@ TEST_F(MainWindow, UnreadableRamImageIsLeftUntouchedAtClose)
     form->close();
     ASSERT_TRUE(QFile::setPermissions("ram.bin", QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_EQ(ReadFile("ram.bin"), old);
-    EXPECT_FALSE(Warnings.contains("Failed to save the file ram.bin"));
+    EXPECT_EQ(Warnings, (QStringList{"Failed to load the file ram.bin", "Failed to save the file ram.bin"}));
 }
 
 TEST_F(MainWindow, PressOnNoKeyLetsTheWindowFollowThePointer)

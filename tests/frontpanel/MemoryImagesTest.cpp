@@ -4,6 +4,8 @@
 #include "frontpanel/MemoryImages.h"
 
 #include <csignal>
+#include <sys/stat.h>
+#include <thread>
 #include <sys/resource.h>
 
 namespace {
@@ -54,9 +56,11 @@ TEST_F(MemoryImages, LongImagesAreReadOnlyAsFarAsTheirAreas)
     EXPECT_EQ(MemoryBytes(0, RomEnd), Pattern(9000, 3).left(RomEnd));
     EXPECT_EQ(MemoryBytes(RomEnd, 4096), Pattern(8192, 4).left(4096));
     EXPECT_TRUE(AllZero(RomEnd + 4096, MemorySize));
-    // At exit it is rewritten with exactly the current RamSize bytes: its upper part is lost.
+    // At exit the RAM goes over its first RamSize bytes; its upper part, the RAM of a larger
+    // RamSize, stays for when that size comes back.
+    std::memset(Memory + RomEnd, 0x77, 4096);
     EXPECT_TRUE(SaveRamImage());
-    EXPECT_EQ(ReadFile("ram.bin"), Pattern(8192, 4).left(4096));
+    EXPECT_EQ(ReadFile("ram.bin"), QByteArray(4096, 0x77) + Pattern(8192, 4).mid(4096));
 }
 
 TEST_F(MemoryImages, UnreadableImagesWarnAndLeaveTheirAreasZero)
@@ -118,24 +122,69 @@ TEST_F(MemoryImages, SaveIntoAFolderThatCannotBeWrittenKeepsTheOldImage)
     EXPECT_EQ(ReadFile("ram.bin"), old);
 }
 
+// A write that fails part-way (here at a file size limit, as at a full disk) keeps the old image
+// byte for byte, whatever the size: the default 2048 bytes are written only when the file closes.
 TEST_F(MemoryImages, FailedWriteKeepsTheOldImage)
 {
-    const QByteArray old = Pattern(3000, 9);
-    WriteFile("ram.bin", old);
-    RamSize = 49152;
-    std::memset(Memory + RomEnd, 0x66, RamSize);
-    // A file size limit makes the write fail part-way, as a full disk would.
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    rlimit small = previous;
-    small.rlim_cur = 4096;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = SaveRamImage();
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(Warnings, QStringList{RamSaveWarning});
-    EXPECT_EQ(ReadFile("ram.bin"), old);
-    EXPECT_EQ(QDir().entryList(QDir::Files), QStringList{"ram.bin"});
+    for (const uint16_t ramSize : {uint16_t(2048), uint16_t(16400), uint16_t(49152)}) {
+        Warnings.clear();
+        const QByteArray old = Pattern(1500, 9);
+        WriteFile("ram.bin", old);
+        RamSize = ramSize;
+        std::memset(Memory + RomEnd, 0x66, RamSize);
+        rlimit previous{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit small = previous;
+        small.rlim_cur = 1536;
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved = SaveRamImage();
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+        EXPECT_FALSE(saved) << ramSize;
+        EXPECT_EQ(Warnings, QStringList{RamSaveWarning}) << ramSize;
+        EXPECT_EQ(ReadFile("ram.bin"), old) << ramSize;
+        EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"ram.bin"}) << ramSize;
+    }
+}
+
+// A shared folder: the user may write "ram.bin" but create no file beside it.
+TEST_F(MemoryImages, FolderThatTakesNoNewFileIsSavedInPlace)
+{
+    WriteFile("ram.bin", Pattern(3000, 10));
+    ASSERT_TRUE(QFile::setPermissions("ram.bin", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
+    ASSERT_TRUE(QFile::setPermissions(Folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    std::memset(Memory + RomEnd, 0x5C, RamSize);
+    bool saved = false;
+    if (!WithoutPrivileges([&] { saved = SaveRamImage(); }))
+        GTEST_SKIP() << "cannot give up the superuser's rights here";
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join("; ").toStdString();
+    EXPECT_EQ(ReadFile("ram.bin"), QByteArray(2048, 0x5C) + Pattern(3000, 10).mid(2048));
+}
+
+// "ram.bin" may lead elsewhere: the thing it leads to is written and stays what it is.
+TEST_F(MemoryImages, SaveKeepsLinksFifosAndModes)
+{
+    std::memset(Memory + RomEnd, 0x3E, RamSize);
+    QDir().mkdir("images");
+    WriteFile("images/mine.bin", Pattern(100, 11));
+    ASSERT_TRUE(QFile::setPermissions("images/mine.bin", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::link("images/mine.bin", "ram.bin"));
+    EXPECT_TRUE(SaveRamImage());
+    EXPECT_TRUE(QFileInfo("ram.bin").isSymLink());
+    EXPECT_EQ(ReadFile("images/mine.bin"), QByteArray(2048, 0x3E));
+    struct stat info {};
+    ASSERT_EQ(stat("images/mine.bin", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+    QFile::remove("ram.bin");
+    ASSERT_EQ(mkfifo("ram.bin", 0600), 0);
+    QByteArray received;
+    std::thread reader([&] { received = ReadFile("ram.bin"); });
+    EXPECT_TRUE(SaveRamImage());
+    reader.join();
+    EXPECT_EQ(received, QByteArray(2048, 0x3E));
+    EXPECT_TRUE(QFileInfo("ram.bin").exists() && !QFileInfo("ram.bin").isFile());
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join("; ").toStdString();
 }

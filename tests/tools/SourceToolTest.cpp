@@ -200,7 +200,6 @@ TEST_F(SourceToolTest, BadCommandLinesGiveOneLineAndStatus2)
         {PathOf("missing.s"), "-o", PathOf("x.bin")},
         {PathOf("a.s"), "-o", PathOf("a.s")},
         {PathOf("a.s"), "-o", PathOf("x.bin"), "--list", PathOf("x.bin")},
-        {PathOf("a.s"), "-o", PathOf("no/such/folder/x.bin")},
     };
     for (const auto& args : cases) {
         const Run run = As(args);
@@ -208,6 +207,10 @@ TEST_F(SourceToolTest, BadCommandLinesGiveOneLineAndStatus2)
         EXPECT_TRUE(run.err.starts_with("pv27-as: ")) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+    // A good command line whose output cannot be saved: one line and status 1.
+    const Run unsaved = As({PathOf("a.s"), "-o", PathOf("no/such/folder/x.bin")});
+    EXPECT_EQ(unsaved.status, 1);
+    EXPECT_EQ(unsaved.err, "pv27-as: cannot write " + PathOf("no/such/folder/x.bin") + ": No such file or directory\n");
     EXPECT_EQ(ReadFile("a.s"), "nop\n");
     EXPECT_EQ(Files(), (std::vector<std::string>{"a.s", "huge.s"}));
 }

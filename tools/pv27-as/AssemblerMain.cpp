@@ -3,13 +3,12 @@
 #include "AssemblerMain.h"
 
 #include "toolchain/FirmwareAsm.h"
+#include "fileio/SaveFile.h"
 #include "tools/cli/CommandLine.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <ostream>
-#include <random>
 
 namespace {
 
@@ -46,29 +45,6 @@ std::optional<std::string> ParseArguments(std::span<const std::string_view> args
     return std::nullopt;
 }
 
-// Writes bytes to a new file beside path, to be renamed over it once everything is written, so
-// that a failure never leaves a half-written image under the real name.
-std::optional<std::filesystem::path> WriteTemporary(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        std::filesystem::path temporary = path;
-        temporary += ".tmp" + std::to_string(random() % 1000000);
-        // "x": never take over a file that already exists under that name.
-        std::FILE* file = std::fopen(temporary.c_str(), "wbx");
-        if (!file)
-            continue;
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        const bool closed = std::fclose(file) == 0;
-        if (written && closed)
-            return temporary;
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 {
     std::error_code error;
@@ -76,6 +52,13 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 }
 
 int Fail(std::ostream& err, const std::string& message) { return Cli::Fail(err, "pv27-as", message); }
+
+// One line and status 1: the source was good, an output could not be saved (its old file stays).
+int WriteFailure(std::ostream& err, std::string_view file, const std::string& error)
+{
+    err << "pv27-as: cannot write " << file << ": " << error << '\n';
+    return 1;
+}
 
 } // namespace
 
@@ -122,35 +105,13 @@ int AssemblerMain(std::span<const std::string_view> args, std::ostream& out, std
         return 1;
     }
 
+    // Each file is replaced only once it is whole on the disk; a device or /dev/stdout is written to.
     const std::string_view bytes(reinterpret_cast<const char*>(image.Bytes.data()), image.Bytes.size());
-    const auto imageTemporary = WriteTemporary(imagePath, bytes);
-    if (!imageTemporary)
-        return Fail(err, "cannot write " + std::string(*options.output));
-    std::optional<std::filesystem::path> listTemporary;
+    if (const std::string error = SaveFile(imagePath.string(), bytes); !error.empty())
+        return WriteFailure(err, *options.output, error);
     if (listPath) {
-        listTemporary = WriteTemporary(*listPath, image.Listing);
-        if (!listTemporary) {
-            std::error_code ignored;
-            std::filesystem::remove(*imageTemporary, ignored);
-            return Fail(err, "cannot write " + std::string(*options.list));
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(*imageTemporary, imagePath, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(*imageTemporary, ignored);
-        if (listTemporary)
-            std::filesystem::remove(*listTemporary, ignored);
-        return Fail(err, "cannot write " + std::string(*options.output));
-    }
-    if (listTemporary) {
-        std::filesystem::rename(*listTemporary, *listPath, error);
-        if (error) {
-            std::error_code ignored;
-            std::filesystem::remove(*listTemporary, ignored);
-            return Fail(err, "cannot write " + std::string(*options.list));
-        }
+        if (const std::string error = SaveFile(listPath->string(), image.Listing); !error.empty())
+            return WriteFailure(err, *options.list, error);
     }
     return 0;
 }

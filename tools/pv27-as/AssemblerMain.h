@@ -6,6 +6,8 @@
 #include <string_view>
 
 // pv27-as SOURCE -o IMAGE [--list LISTING]; args excludes the program name. Returns the exit
-// status: 0; 1 after errors in the source ("file:line:column: message" on err); 2 after a
-// one-line message about the command line or a file that cannot be read or written.
+// status: 0; 1 after errors in the source ("file:line:column: message" on err) or after the one
+// line "pv27-as: cannot write FILE: reason" for an output that could not be saved (the old file
+// stays as it was); 2 after a one-line message about the command line or a source that cannot be
+// read. The outputs are saved with SaveFile: a device, a FIFO or /dev/stdout is written to.
 int AssemblerMain(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);

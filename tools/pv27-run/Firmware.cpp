@@ -3,6 +3,7 @@
 // command line at chosen ticks, and at the end what the device shows.
 #include "Firmware.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 
 #include "Arguments.h"
 #include "DeviceText.h"
+#include "fileio/SaveFile.h"
 #include "core/Cpu.h"
 #include "core/Keyboard.h"
 #include "keypad/Keys.h"
@@ -278,8 +280,14 @@ int RunFirmware(const std::vector<std::string>& arguments)
         // The cursor timer has toggled the phase every 400 ms since the start.
         lcd.CursorPhase = uint8_t((tick * RunInterval / CursorInterval) & 1);
         lcd.RenderLcd();
-        if (!pictures.LcdBuffer.save(options.PngFile, "PNG")) {
-            std::fprintf(stderr, "pv27-run: cannot write %s\n", options.PngFile.toLocal8Bit().constData());
+        // Encoded first, then saved as every file is: a full disk keeps the old picture.
+        QByteArray png;
+        QBuffer buffer(&png);
+        std::string error = "the picture cannot be encoded";
+        if (buffer.open(QIODevice::WriteOnly) && pictures.LcdBuffer.save(&buffer, "PNG"))
+            error = SaveFile(QFile::encodeName(options.PngFile).toStdString(), std::string_view(png.constData(), size_t(png.size())));
+        if (!error.empty()) {
+            std::fprintf(stderr, "pv27-run: cannot write %s: %s\n", options.PngFile.toLocal8Bit().constData(), error.c_str());
             status = 1;
         }
     }
