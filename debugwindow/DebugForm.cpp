@@ -4,7 +4,7 @@
 #include "debugger/Numbers.h"
 #include "debugger/ProcessorState.h"
 #include "core/Bus.h"
-#include "host/IniFile.h"
+#include "frontpanel/Settings.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -284,7 +284,7 @@ void TDebugForm::DebugCreate(const QString& settingsFile)
     Bin.BinStart = RomEnd;
     List.SetListOrigin(0);
     // SetRadix replaces a radix outside 8..16 by 16 and derives the digit counts from it.
-    SetRadix(ReadIniInteger(settingsFile, QStringLiteral("Debugger"), QStringLiteral("Radix"), 16));
+    SetRadix(ReadDebuggerRadix(settingsFile));
     BpEdit->setMaxLength(WordDigits);
     // Room for a line of the binary editor at 8 pixels a character.
     FormWidth = 8 * (WordDigits + 16 * ByteDigits + 34) + 65;

@@ -10,6 +10,7 @@
 #include "DebugPaneEditing.h"
 #include "DebugRegPane.h"
 #include "DebugRunControls.h"
+#include "frontpanel/Settings.h"
 
 #include <QAction>
 #include <QMenu>
@@ -23,7 +24,7 @@
 class TDebugForm : public QWidget {
 public:
     // Runs DebugCreate with the settings file settingsFile. The window stays hidden.
-    explicit TDebugForm(const QString& settingsFile = QStringLiteral("pv27.ini"));
+    explicit TDebugForm(const QString& settingsFile = SettingsFilePath());
 
     // What key F3 of the main window and the run slice call: shows the window (which pauses
     // emulation and lists from PC) and brings it to the front.

@@ -4,6 +4,7 @@
 #include "Firmware.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <algorithm>
@@ -14,32 +15,34 @@
 #include "Arguments.h"
 #include "DeviceText.h"
 #include "core/Cpu.h"
+#include "core/Keyboard.h"
 #include "keypad/Keys.h"
 #include "frontpanel/Lcd.h"
 #include "frontpanel/PictureFiles.h"
 #include "frontpanel/Startup.h"
 #include "host/CodePage1251.h"
 #include "host/Warning.h"
+#include "state/StateFile.h"
 #include "tools/cli/CommandLine.h"
 
 const char* const FirmwareUsage =
     "[--dir DIR] [--ticks N] [--key INDEX@TICK[+TICKS]] [--type TEXT@TICK[+TICKS]] [--halt TICK]\n"
-    "           [--lcd text] [--lcd png=FILE] [--state json] [--save-ram]\n"
+    "           [--lcd text] [--lcd png=FILE] [--state json] [--save-ram] [--load-state FILE]\n"
+    "           [--save-state FILE]\n"
     "      run the firmware in DIR (default: the current folder) for N run-timer ticks of 10 ms\n"
     "      (default 100) as fast as possible. --key holds device key INDEX (1..81) from tick TICK\n"
     "      for TICKS ticks (default 1), as the mouse does; --type types TEXT from tick TICK as the\n"
     "      PC keyboard does, each character held TICKS ticks (default 1) and released as long;\n"
     "      --halt releases the HALT key at TICK. At the end --lcd text prints the LCD as text,\n"
     "      --lcd png writes its picture, --state json prints the machine's state, and --save-ram\n"
-    "      writes ram.bin as the emulator does when it closes";
+    "      writes ram.bin as the emulator does when it closes. --load-state starts from a save state\n"
+    "      (after the start-up, before the first tick; ticks count from there), --save-state writes\n"
+    "      one at the end; both in the format of the window's Save state";
 
 namespace {
 
 constexpr int64_t DefaultTicks = 100;
 constexpr int64_t MaxTicks = INT32_MAX;
-constexpr int32_t HaltKey = 76;
-constexpr int32_t LastKey = 81;
-constexpr int CursorInterval = 400, RunInterval = 10; // ms
 
 // Input at the start of a tick, before its run slice. At one tick releases come before presses,
 // so that a key released and pressed again at the same tick is seen pressed.
@@ -59,6 +62,7 @@ struct Options {
     QString PngFile;
     bool StateJson = false;
     bool SaveRam = false;
+    QString LoadState, SaveState;
 };
 
 // "VALUE@TICK": the last '@' separates, so that a typed text may contain '@'.
@@ -131,7 +135,8 @@ bool ParseType(const std::string& text, Options& options)
 }
 
 constexpr Cli::OptionSpec OptionSpecs[] = {{"--dir"}, {"--ticks"}, {"--key"},   {"--type"},
-                                           {"--halt"}, {"--lcd"},   {"--state"}, {"--save-ram", false}};
+                                           {"--halt"}, {"--lcd"},   {"--state"}, {"--save-ram", false},
+                                           {"--load-state"}, {"--save-state"}};
 
 // Returns 0 when the options are good, else the exit status after the message.
 int ParseOptions(const std::vector<std::string>& arguments, Options& options)
@@ -167,6 +172,10 @@ int ParseOptions(const std::vector<std::string>& arguments, Options& options)
         } else if (option == "--lcd" && value.rfind("png=", 0) == 0 && value.size() > 4) {
             // Taken relative to the folder pv27-run was started in, not to --dir.
             options.PngFile = QDir::current().absoluteFilePath(QString::fromStdString(value.substr(4)));
+        } else if (option == "--load-state") {
+            options.LoadState = QDir::current().absoluteFilePath(QString::fromStdString(value));
+        } else if (option == "--save-state") {
+            options.SaveState = QDir::current().absoluteFilePath(QString::fromStdString(value));
         } else if (option == "--state" && value == "json") {
             options.StateJson = true;
         } else {
@@ -240,6 +249,11 @@ int RunFirmware(const std::vector<std::string>& arguments)
     Lcd lcd(pictures);
     lcd.ResetForShow();
     CpuReset();
+    if (!options.LoadState.isEmpty()) {
+        const StateCheck loaded = LoadStateFile(QFile::encodeName(options.LoadState).toStdString(), false);
+        if (!loaded.Ok())
+            return UsageError("--load-state: " + loaded.Message);
+    }
 
     const auto pause = [] { EmulationPaused = true; };
     size_t next = 0;
@@ -266,6 +280,12 @@ int RunFirmware(const std::vector<std::string>& arguments)
         lcd.RenderLcd();
         if (!pictures.LcdBuffer.save(options.PngFile, "PNG")) {
             std::fprintf(stderr, "pv27-run: cannot write %s\n", options.PngFile.toLocal8Bit().constData());
+            status = 1;
+        }
+    }
+    if (!options.SaveState.isEmpty()) {
+        if (const StateCheck saved = SaveStateFile(QFile::encodeName(options.SaveState).toStdString()); !saved.Ok()) {
+            std::fprintf(stderr, "pv27-run: %s\n", saved.Message.c_str());
             status = 1;
         }
     }

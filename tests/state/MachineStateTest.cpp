@@ -1,0 +1,209 @@
+#include "MemoryWords.h"
+#include "core/Cpu.h"
+#include "core/Def.h"
+#include "state/MachineState.h"
+#include "state/StateFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every variable of the machine, compared as a whole.
+struct Snapshot {
+    std::vector<uint8_t> Bytes;
+
+    static Snapshot Take()
+    {
+        Snapshot s;
+        const auto add = [&s](const void* p, size_t n) {
+            const auto* b = static_cast<const uint8_t*>(p);
+            s.Bytes.insert(s.Bytes.end(), b, b + n);
+        };
+        add(Memory, sizeof Memory);
+        add(DisplayRam, sizeof DisplayRam);
+        add(RegisterBytes, sizeof RegisterBytes);
+        for (const uint8_t* cell : {KeyboardPortBytes, WriteOnlyRegisterBytes, ControlRegisterBytes, ZeroCellBytes,
+                                    DiscardCellBytes})
+            add(cell, 2);
+        for (uint16_t v : {RamSize, RamTop, PSW, CPC, CPS, Opcode, EffectiveAddress, SizeMask})
+            add(&v, 2);
+        for (bool v : {WaitLatch, HaltRequest, StepLatch, ResetLatch, RttLatch, EmulationPaused})
+            add(&v, 1);
+        for (int32_t v : {KeyIndex1, KeyIndex2, CpuSpeed, SkipTicks, TraceCount, BreakAddress})
+            add(&v, 4);
+        add(&RunBudget, sizeof RunBudget);
+        return s;
+    }
+    bool operator==(const Snapshot&) const = default;
+};
+
+// A program that keeps changing registers, RAM and the display memory, and reads the keyboard.
+void LoadBusyProgram()
+{
+    PutWords(0x0000, {0x1000, 0x0000});
+    PutWords(0x1000, {
+                         0x15C6, 0x2400, // mov #0x2400, sp
+                         0x0A80,         // inc r0
+                         0x6001,         // add r0, r1
+                         0x1042,         // mov r1, r2
+                         0x45C2, 0xFC01, // bic #0xFC01, r2
+                         0x1072, 0x2000, // mov r1, 0x2000(r2)
+                         0x905F, 0x0088, // movb r1, @#0x0088
+                         0x17C3, 0x0100, // mov @#0x0100, r3 (the keyboard port)
+                         0x005F, 0x1004, // jmp @#0x1004
+                     });
+}
+
+void RunTicks(int ticks)
+{
+    for (int t = 0; t < ticks; ++t) {
+        KeyIndex1 = (t % 7 == 3) ? 5 : 0; // keys come and go as the run goes on
+        RunSlice([] { EmulationPaused = true; });
+    }
+}
+
+class MachineStateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearMachine();
+        RamSize = 0x1000;
+        RamTop = uint16_t(RomEnd + RamSize - 1);
+        LoadBusyProgram();
+        CpuReset();
+        RunTicks(37);
+        TraceCount = 5000000;
+        BreakAddress = 0x7777;
+        state = SaveMachineState();
+    }
+
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path Folder()
+    {
+        folder = std::filesystem::temp_directory_path() /
+                 ("pv27-state-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
+
+    static void SetU32(std::vector<uint8_t>& bytes, size_t at, uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = uint8_t(v >> (8 * i));
+    }
+
+    std::vector<uint8_t> state;
+    std::filesystem::path folder;
+};
+
+TEST_F(MachineStateTest, LoadingAndRunningOnRepeatsTheSavedMachineExactly)
+{
+    for (int m : {1, 13, 120}) {
+        SCOPED_TRACE("ticks after the save: " + std::to_string(m));
+        ASSERT_TRUE(LoadMachineState(state, false).Ok());
+        RunTicks(m);
+        const Snapshot first = Snapshot::Take();
+        // Something else happens in between: the machine is changed all over.
+        RunTicks(50);
+        std::memset(DisplayRam, 0x55, sizeof DisplayRam);
+        HaltRequest = true;
+        RunBudget = -999;
+        ASSERT_TRUE(LoadMachineState(state, false).Ok());
+        RunTicks(m);
+        EXPECT_TRUE(Snapshot::Take() == first);
+    }
+    // The run really changed the machine, and saving again gives the same bytes.
+    ASSERT_TRUE(LoadMachineState(state, false).Ok());
+    EXPECT_EQ(SaveMachineState(), state);
+    RunTicks(10);
+    EXPECT_NE(SaveMachineState(), state);
+}
+
+TEST_F(MachineStateTest, RefusedStatesLeaveTheMachineAsItWas)
+{
+    struct Case {
+        const char* Name;
+        std::vector<uint8_t> Bytes;
+        StateProblem Problem;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"empty", {}, StateProblem::NotAState});
+    cases.push_back({"a picture", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13}, StateProblem::NotAState});
+    for (size_t cut : {size_t(8), size_t(19), size_t(20), size_t(100), state.size() - 1}) {
+        cases.push_back({"cut", std::vector<uint8_t>(state.begin(), state.begin() + long(cut)), StateProblem::Truncated});
+    }
+    std::vector<uint8_t> flipped = state;
+    flipped[StateHeaderSize + 40] ^= 0x01;
+    cases.push_back({"one bit flipped", flipped, StateProblem::Corrupt});
+    std::vector<uint8_t> longer = state;
+    longer.push_back(0);
+    cases.push_back({"a byte too many", longer, StateProblem::Corrupt});
+    std::vector<uint8_t> newer = state;
+    SetU32(newer, 8, StateFormatVersion + 1);
+    cases.push_back({"newer version", newer, StateProblem::NewerVersion});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + ", " + std::to_string(c.Bytes.size()) + " bytes");
+        RunTicks(3);
+        const Snapshot before = Snapshot::Take();
+        const StateCheck check = LoadMachineState(c.Bytes, true);
+        EXPECT_EQ(check.Problem, c.Problem);
+        EXPECT_FALSE(check.Message.empty());
+        EXPECT_TRUE(Snapshot::Take() == before);
+    }
+}
+
+TEST_F(MachineStateTest, OtherRamSizeIsRefusedAndOtherRomOnlyWhenAllowed)
+{
+    RamSize = 0x0800;
+    const Snapshot smaller = Snapshot::Take();
+    StateCheck check = LoadMachineState(state, true);
+    EXPECT_EQ(check.Problem, StateProblem::OtherRamSize);
+    EXPECT_NE(check.Message.find("4096"), std::string::npos) << check.Message;
+    EXPECT_TRUE(Snapshot::Take() == smaller);
+    RamSize = 0x1000;
+
+    Memory[0x1FF0] ^= 0xFF; // another ROM image
+    const Snapshot before = Snapshot::Take();
+    check = LoadMachineState(state, false);
+    EXPECT_EQ(check.Problem, StateProblem::OtherRom);
+    EXPECT_TRUE(Snapshot::Take() == before);
+    EXPECT_EQ(CheckMachineState(state).Problem, StateProblem::OtherRom);
+    EXPECT_TRUE(LoadMachineState(state, true).Ok());
+    EXPECT_EQ(Memory[0x1FF0], 0xFF); // the ROM stays the one in use
+}
+
+TEST_F(MachineStateTest, FileRoundTripAndFilesThatAreNoState)
+{
+    const std::filesystem::path dir = Folder();
+    const std::filesystem::path file = dir / "slot.pv27state";
+    ASSERT_TRUE(SaveStateFile(file).Ok());
+    RunTicks(20);
+    ASSERT_TRUE(LoadStateFile(file, false).Ok());
+    EXPECT_EQ(SaveMachineState(), state);
+
+    // A save that cannot be written says so (the safe save itself keeps the old file whole).
+    EXPECT_EQ(SaveStateFile(dir).Problem, StateProblem::Unreadable);
+    EXPECT_EQ(SaveStateFile(dir / "no such folder" / "x").Problem, StateProblem::Unreadable);
+
+    const Snapshot before = Snapshot::Take();
+    EXPECT_EQ(LoadStateFile(dir / "missing", false).Problem, StateProblem::Unreadable);
+    {
+        std::ofstream huge(dir / "huge", std::ios::binary);
+        huge << std::string(StateMaxFileSize + 10, 'P');
+    }
+    EXPECT_EQ(LoadStateFile(dir / "huge", false).Problem, StateProblem::NotAState);
+    EXPECT_EQ(LoadStateFile(dir, false).Problem, StateProblem::Unreadable); // a folder
+    EXPECT_TRUE(Snapshot::Take() == before);
+}
+
+} // namespace
