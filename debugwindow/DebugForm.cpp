@@ -6,6 +6,7 @@
 #include "core/Bus.h"
 #include "frontpanel/Settings.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -209,6 +210,15 @@ void TDebugForm::CreateMenu()
     ContextMenu->addSeparator();
     StartClockAction = add("Start clock", {Qt::Key_F6}, [this] { Run.StartClock(); });
     ContextMenu->addSeparator();
+    RadixActions = new QActionGroup(this);
+    for (int radix : {8, 10, 16}) {
+        QAction* action = ContextMenu->addAction(QStringLiteral("Radix %1").arg(radix), this,
+                                                 [this, radix] { ChangeRadix(radix); });
+        action->setCheckable(true);
+        action->setData(radix);
+        RadixActions->addAction(action);
+    }
+    ContextMenu->addSeparator();
     CloseAction = add("Close and resume", {Qt::Key_F3}, [this] { hide(); });
     StepButton->setToolTip(QStringLiteral("Execute one instruction (F7 or F11); step over a jsr: F8 or F10"));
     TraceButton->setToolTip(QStringLiteral("Run this many steps, then show this window again"));
@@ -285,12 +295,32 @@ void TDebugForm::DebugCreate(const QString& settingsFile)
     List.SetListOrigin(0);
     // SetRadix replaces a radix outside 8..16 by 16 and derives the digit counts from it.
     SetRadix(ReadDebuggerRadix(settingsFile));
+    FitRadix();
+}
+
+void TDebugForm::FitRadix()
+{
     BpEdit->setMaxLength(WordDigits);
     // Room for a line of the binary editor at 8 pixels a character.
     FormWidth = 8 * (WordDigits + 16 * ByteDigits + 34) + 65;
     resize(FormWidth - FrameWidth, height());
     anchors.Place(BinGroupBox, QRect(BinGroupBox->pos(), QSize(FormWidth - 24, BinGroupBox->height())),
                   AnchorLeftTopBottom);
+    for (QAction* action : RadixActions->actions())
+        action->setChecked(action->data().toInt() == Radix);
+}
+
+void TDebugForm::ChangeRadix(int radix)
+{
+    Editing.EndEdit();
+    // The breakpoint field keeps its address, written in the new radix.
+    const QString typed = BpEdit->text();
+    const int32_t breakpoint = TextToNumber(typed.toLatin1().toStdString(), Radix);
+    SetRadix(radix);
+    if (!typed.isEmpty())
+        BpEdit->setText(QString::fromStdString(WordToText(uint16_t(breakpoint), ' ')));
+    FitRadix();
+    Editing.RepaintPanes();
 }
 
 void TDebugForm::DebugShow()

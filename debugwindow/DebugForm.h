@@ -13,6 +13,7 @@
 #include "frontpanel/Settings.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -78,6 +79,10 @@ public:
     QAction* RunToCursorAction = nullptr; // F4
     QAction* CloseAction = nullptr;       // F3; Escape with no edit open
     QAction* StartClockAction = nullptr;  // F6
+    QActionGroup* RadixActions = nullptr; // "Radix 8", "Radix 10", "Radix 16"
+
+    // Numbers in radix from now on; the window's width follows, as at its creation.
+    void ChangeRadix(int radix);
 
     // F4: runs to the instruction under the mouse pointer in the listing, or to the one whose
     // edit is open; nothing when there is neither.
@@ -102,6 +107,7 @@ private:
     void CreateControls();
     void ConnectHandlers();
     void CreateMenu();
+    void FitRadix();
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // Escape with no edit open hides the window; true when it did.
