@@ -6,8 +6,11 @@
 #include "core/Bus.h"
 #include "frontpanel/Settings.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QHideEvent>
 #include <QMap>
@@ -168,9 +171,11 @@ void TDebugForm::ConnectHandlers()
     RegPaintBox->OnMouseDown = [this](int x, int y) { Reg.RegPaintBoxMouseDown(x, y); };
     BinPaintBox->OnMouseDown = [this](int x, int y) { Bin.BinPaintBoxMouseDown(x, y); };
 
-    ListEdit->OnKeyDown = [this](int key) { List.ListEditKeyDown(key); };
-    RegEdit->OnKeyDown = [this](int key) { Reg.RegEditKeyDown(key); };
-    BinEdit->OnKeyDown = [this](int key) { Bin.BinEditKeyDown(key); };
+    ListEdit->OnKeyDown = [this](int key) { EscapeHides(key) || (List.ListEditKeyDown(key), true); };
+    RegEdit->OnKeyDown = [this](int key) { EscapeHides(key) || (Reg.RegEditKeyDown(key), true); };
+    BinEdit->OnKeyDown = [this](int key) { EscapeHides(key) || (Bin.BinEditKeyDown(key), true); };
+    TraceEdit->OnKeyDown = [this](int key) { EscapeHides(key); };
+    BpEdit->OnKeyDown = [this](int key) { EscapeHides(key); };
     ListEdit->OnChange = [this] { List.ListEditChange(); };
     RegEdit->OnChange = [this] { Reg.RegEditChange(); };
     BinEdit->OnChange = [this] { Bin.BinEditChange(); };
@@ -190,8 +195,35 @@ void TDebugForm::ConnectHandlers()
 void TDebugForm::CreateMenu()
 {
     ContextMenu = new QMenu(this);
-    StartClockAction = ContextMenu->addAction(QStringLiteral("Start clock"), this, [this] { Run.StartClock(); });
-    StartClockAction->setShortcut(QKeySequence(Qt::Key_F6));
+    auto add = [this](const char* text, std::initializer_list<Qt::Key> keys, auto handler) {
+        QAction* action = ContextMenu->addAction(QString::fromLatin1(text), this, handler);
+        QList<QKeySequence> sequences;
+        for (Qt::Key key : keys)
+            sequences << QKeySequence(key);
+        action->setShortcuts(sequences);
+        return action;
+    };
+    StepAction = add("Single step", {Qt::Key_F7, Qt::Key_F11}, [this] { Run.StepKey(); });
+    StepOverAction = add("Step over", {Qt::Key_F8, Qt::Key_F10}, [this] { Run.StepOver(); });
+    RunToBreakpointAction = add("Run to breakpoint", {Qt::Key_F9}, [this] { Run.BpButtonClick(); });
+    RunToCursorAction = add("Run to line under cursor", {Qt::Key_F4}, [this] { RunToCursor(); });
+    ContextMenu->addSeparator();
+    StartClockAction = add("Start clock", {Qt::Key_F6}, [this] { Run.StartClock(); });
+    ContextMenu->addSeparator();
+    RadixActions = new QActionGroup(this);
+    for (int radix : {8, 10, 16}) {
+        QAction* action = ContextMenu->addAction(QStringLiteral("Radix %1").arg(radix), this,
+                                                 [this, radix] { ChangeRadix(radix); });
+        action->setCheckable(true);
+        action->setData(radix);
+        RadixActions->addAction(action);
+    }
+    ContextMenu->addSeparator();
+    CloseAction = add("Close and resume", {Qt::Key_F3}, [this] { hide(); });
+    StepButton->setToolTip(QStringLiteral("Execute one instruction (F7 or F11); step over a jsr: F8 or F10"));
+    TraceButton->setToolTip(QStringLiteral("Run this many steps, then show this window again"));
+    BpButton->setToolTip(QStringLiteral("Run to the breakpoint (F9); run to the line under the cursor: F4.\n"
+                                        "Escape or F3 closes this window and resumes"));
     // The items' keys work wherever the focus is in the window.
     for (QAction* action : ContextMenu->actions()) {
         action->setShortcutContext(Qt::WindowShortcut);
@@ -204,6 +236,33 @@ void TDebugForm::CreateMenu()
 }
 
 void TDebugForm::contextMenuEvent(QContextMenuEvent* event) { ContextMenu->popup(event->globalPos()); }
+
+bool TDebugForm::EscapeHides(int key)
+{
+    if (key != Qt::Key_Escape || Editing.EditMode != EditNone)
+        return false;
+    hide();
+    return true;
+}
+
+// Keys that no control took, as with the focus on the single-step group.
+void TDebugForm::keyPressEvent(QKeyEvent* event)
+{
+    if (!EscapeHides(event->key()))
+        QWidget::keyPressEvent(event);
+}
+
+void TDebugForm::RunToCursor()
+{
+    const QPoint pointer = ListPaintBox->mapFromGlobal(QCursor::pos());
+    int32_t address = -1;
+    if (ListPaintBox->rect().contains(pointer))
+        address = List.AddressOfLine(CharGrid(ListPaintBox).Line(pointer.y()));
+    else if (Editing.EditMode == EditListInstruction)
+        address = Editing.EditTarget;
+    if (address >= 0)
+        Run.RunTo(uint16_t(address));
+}
 
 void TDebugForm::UpdateTitle()
 {
@@ -236,12 +295,32 @@ void TDebugForm::DebugCreate(const QString& settingsFile)
     List.SetListOrigin(0);
     // SetRadix replaces a radix outside 8..16 by 16 and derives the digit counts from it.
     SetRadix(ReadDebuggerRadix(settingsFile));
+    FitRadix();
+}
+
+void TDebugForm::FitRadix()
+{
     BpEdit->setMaxLength(WordDigits);
     // Room for a line of the binary editor at 8 pixels a character.
     FormWidth = 8 * (WordDigits + 16 * ByteDigits + 34) + 65;
     resize(FormWidth - FrameWidth, height());
     anchors.Place(BinGroupBox, QRect(BinGroupBox->pos(), QSize(FormWidth - 24, BinGroupBox->height())),
                   AnchorLeftTopBottom);
+    for (QAction* action : RadixActions->actions())
+        action->setChecked(action->data().toInt() == Radix);
+}
+
+void TDebugForm::ChangeRadix(int radix)
+{
+    Editing.EndEdit();
+    // The breakpoint field keeps its address, written in the new radix.
+    const QString typed = BpEdit->text();
+    const int32_t breakpoint = TextToNumber(typed.toLatin1().toStdString(), Radix);
+    SetRadix(radix);
+    if (!typed.isEmpty())
+        BpEdit->setText(QString::fromStdString(WordToText(uint16_t(breakpoint), ' ')));
+    FitRadix();
+    Editing.RepaintPanes();
 }
 
 void TDebugForm::DebugShow()

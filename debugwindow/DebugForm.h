@@ -13,6 +13,7 @@
 #include "frontpanel/Settings.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,7 +73,20 @@ public:
     // The window's own menu (the context menu of its background and group frames), also reached
     // by the keys of its items.
     QMenu* ContextMenu = nullptr;
-    QAction* StartClockAction = nullptr;
+    QAction* StepAction = nullptr;        // F7, F11
+    QAction* StepOverAction = nullptr;    // F8, F10
+    QAction* RunToBreakpointAction = nullptr; // F9
+    QAction* RunToCursorAction = nullptr; // F4
+    QAction* CloseAction = nullptr;       // F3; Escape with no edit open
+    QAction* StartClockAction = nullptr;  // F6
+    QActionGroup* RadixActions = nullptr; // "Radix 8", "Radix 10", "Radix 16"
+
+    // Numbers in radix from now on; the window's width follows, as at its creation.
+    void ChangeRadix(int radix);
+
+    // F4: runs to the instruction under the mouse pointer in the listing, or to the one whose
+    // edit is open; nothing when there is neither.
+    void RunToCursor();
 
     // "Debug Window - " and the processor's state in short.
     void UpdateTitle();
@@ -93,7 +107,11 @@ private:
     void CreateControls();
     void ConnectHandlers();
     void CreateMenu();
+    void FitRadix();
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Escape with no edit open hides the window; true when it did.
+    bool EscapeHides(int key);
 
     TAnchors anchors;
 };

@@ -106,6 +106,19 @@ bool TListPane::Shows(uint16_t address) const
     return false;
 }
 
+int32_t TListPane::AddressOfLine(int line) const
+{
+    if (line < 0 || line >= CharGrid(Controls.PaintBox).Rows)
+        return -1;
+    EffectiveAddress = ListStart;
+    for (int i = 0; i < line; ++i) {
+        DisassembleInstruction(EffectiveAddress);
+        if (PastRegion(EffectiveAddress, ListStart, ListHigh))
+            return -1;
+    }
+    return EffectiveAddress;
+}
+
 void TListPane::FollowPc()
 {
     if (!Shows(PC.Word()))
@@ -146,13 +159,10 @@ void TListPane::ListPaintBoxMouseDown(int x, int y)
     }
     if (c < WordDigits + 2 || c >= grid.Cols)
         return;
-    EffectiveAddress = ListStart;
-    for (int i = 0; i < l; ++i) {
-        DisassembleInstruction(EffectiveAddress);
-        if (PastRegion(EffectiveAddress, ListStart, ListHigh))
-            return; // below the last line
-    }
-    editing.EditTarget = EffectiveAddress;
+    const int32_t address = AddressOfLine(l);
+    if (address < 0)
+        return; // below the last line
+    editing.EditTarget = uint16_t(address);
     editing.EditMode = EditListInstruction;
     Controls.Edit->UpperCase = false;
     editing.PlaceEdit(Controls.PaintBox, Controls.Edit, WordDigits + 2, grid.Cols - WordDigits - 2, l);

@@ -27,6 +27,8 @@ public:
     bool Shows(uint16_t address) const;
     // Lists from PC when PC is not on a line shown.
     void FollowPc();
+    // The address of the instruction on line l of the pane; -1 below the last line.
+    int32_t AddressOfLine(int line) const;
 
     void ListGroupBoxClick();
     void ListBoxScroll(int position);

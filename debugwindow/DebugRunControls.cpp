@@ -2,6 +2,8 @@
 
 #include "DebugEdits.h"
 #include "debugger/Numbers.h"
+#include "debugger/Pdp11dis.h"
+#include "debugger/ProcessorState.h"
 #include "core/Cpu.h"
 
 void TRunControls::StepGroupBoxClick() { editing.ActivateGroup(StepGroupBox, StepGroupBox); }
@@ -56,4 +58,34 @@ void TRunControls::StartClock()
 {
     ControlRegister.SetWord(ControlRegister.Word() | ControlRunning);
     editing.RepaintPanes();
+}
+
+void TRunControls::StepKey()
+{
+    CpuStep();
+    list.FollowPc();
+    editing.EndEdit();
+}
+
+void TRunControls::StepOver()
+{
+    constexpr uint16_t JsrMask = 0xFE00, Jsr = 0x0800; // jsr r,dst: octal 004RDD
+    const uint16_t pc = PC.Word();
+    EffectiveAddress = pc;
+    const bool jsr = (FetchWord() & JsrMask) == Jsr;
+    // On a stopped clock the run would never get there: the step shows that nothing moves.
+    if (!jsr || !NextStepExecutes()) {
+        StepKey();
+        return;
+    }
+    DisassembleInstruction(pc);
+    RunTo(EffectiveAddress);
+}
+
+void TRunControls::RunTo(uint16_t address)
+{
+    editing.EndEdit();
+    BreakAddress = address;
+    TraceCount = -1;
+    HideWindow();
 }

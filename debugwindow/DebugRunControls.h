@@ -32,6 +32,15 @@ public:
     // The address in the breakpoint field, which the listing marks; -1 while the field is empty.
     int32_t BreakpointShown() const;
 
+    // The keys' single step: one step, and the listing follows PC only when PC leaves the lines
+    // shown, so that the PC's mark walks down the page.
+    void StepKey();
+    // Runs a jsr at PC until the instruction after it, through a breakpoint of its own that
+    // leaves the breakpoint field as it is; anything else is a single step.
+    void StepOver();
+    // Runs until PC reaches address, as the breakpoint does, with the breakpoint field untouched.
+    void RunTo(uint16_t address);
+
     // Sets the control register's running bit, as a key press does, so that a firmware that
     // stopped its clock while nobody types can be stepped.
     void StartClock();
