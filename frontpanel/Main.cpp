@@ -44,7 +44,7 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("PV27"));
     setFixedSize(FaceWidth, FaceHeight);
-    setMask(QRegion(FaceOutline(1).toFillPolygon().toPolygon()));
+    SetRoundedCorners();
     // Every paint covers its whole area from FaceBuffer: no background to erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);

@@ -144,6 +144,8 @@ private:
     // Face coordinates of a window position at the current zoom.
     int FaceCoordinate(qreal windowCoordinate) const;
     void ApplyZoom();
+    // Cuts the window to the face's rounded corners where the platform can shape windows.
+    void SetRoundedCorners();
     void UpdateTitle();
     void PasteEnded();
 

@@ -230,8 +230,15 @@ void TMainForm::ApplyZoom()
 {
     const qreal scale = Scale();
     setFixedSize(int(std::lround(FaceWidth * scale)), int(std::lround(FaceHeight * scale)));
-    setMask(QRegion(FaceOutline(scale).toFillPolygon().toPolygon()));
+    SetRoundedCorners();
     update();
+}
+
+void TMainForm::SetRoundedCorners()
+{
+    // The headless platform of the tests has no window shapes and says so on every call.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        setMask(QRegion(FaceOutline(Scale()).toFillPolygon().toPolygon()));
 }
 
 void TMainForm::SetAlwaysOnTop(bool on)
