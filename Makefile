@@ -2,6 +2,8 @@
 # make test  - build and run every test, also the processor and debugger code under sanitizers
 # make bench - build and run the benchmarks
 # make fuzz  - build the libFuzzer targets with clang and run each for FUZZ_SECONDS (installs clang)
+# make install PREFIX=... (default /usr/local, DESTDIR honoured), make package (build/pv27_*.deb),
+# make screenshots (docs/*.png), make format (lays out the C++ files as .clang-format says)
 
 BUILD      := build
 ASAN_BUILD := build-asan
@@ -12,7 +14,9 @@ FUZZ_SECONDS ?= 600
 JOBS       := $(shell nproc)
 CONFIGURE  := cmake -G Ninja -Wno-dev
 
-.PHONY: all deps build run test bench fuzz fuzz-build fuzz-smoke clean
+PREFIX     ?= /usr/local
+
+.PHONY: all deps build run test bench fuzz fuzz-build fuzz-smoke clean install package screenshots format format-check
 
 all: build
 
@@ -24,6 +28,8 @@ build: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
+	@./tools/install-deps.sh dpkg-dev clang-format
+	@$(MAKE) --no-print-directory format-check
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(CONFIGURE) -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPV27_SANITIZE=ON -DPV27_WITH_QT=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -77,6 +83,29 @@ fuzz-smoke:
 	else \
 	  echo "clang's fuzzer runtime is not installed: fuzz targets skipped (make fuzz installs it)"; \
 	fi
+
+# Installation and packaging: cmake/Install.cmake says what goes where.
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+package: build
+	@./tools/install-deps.sh dpkg-dev
+	@cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/pv27_*.deb
+
+# The README's pictures, taken from the real windows offscreen with the build's firmware and pictures.
+screenshots: build
+	@QT_QPA_PLATFORM=offscreen PV27_SCREENSHOT_DIR=$(CURDIR)/docs PV27_BINARY_DIR=$(CURDIR)/$(BUILD) \
+	  ./$(BUILD)/tests/test_debugwindow --gtest_also_run_disabled_tests --gtest_filter='ReadmeScreenshots.*'
+
+# The layout check is switched on by the file .format-checked, once the whole tree has been formatted.
+format:
+	@./tools/install-deps.sh clang-format
+	@./tools/check-format.sh --fix
+
+format-check:
+	@if [ -f .format-checked ]; then ./tools/check-format.sh; \
+	else echo "format check off until the tree is formatted (make format, then add .format-checked)"; fi
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

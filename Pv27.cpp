@@ -28,6 +28,8 @@ int main(int argc, char** argv)
     QApplication application(argumentCount, argv);
     QApplication::setApplicationName(QStringLiteral("pv27"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora PV-27 Emulator"));
+    // Desktops match the windows to the installed desktop entry, and so to its icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("pv27"));
     // Closing the main window ends the program even while the debug window is visible.
     application.setQuitOnLastWindowClosed(false);
     QString message;

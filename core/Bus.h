@@ -28,6 +28,13 @@ inline bool IsRomAddress(uint16_t address) { return address < RomEnd; }
 // The cell that a read of EffectiveAddress sees.
 inline Cell ReadLocation() { return ReadLocationAt(EffectiveAddress); }
 
+// The word a read of address sees, with address left in EffectiveAddress as every access leaves it.
+[[gnu::always_inline]] inline uint16_t ReadWordAt(uint16_t address)
+{
+    EffectiveAddress = address;
+    return ReadLocationAt(address).Word();
+}
+
 // The cell that a write to address changes; the caller stores through it.
 [[gnu::always_inline]] inline Cell WriteLocationAt(uint16_t a)
 {

@@ -8,12 +8,6 @@
 
 namespace {
 
-uint16_t ReadWordAt(uint16_t address)
-{
-    EffectiveAddress = address;
-    return ReadLocation().Word();
-}
-
 // The budget is 64 bits wide and only saturates at its ends, which at the largest speed takes more
 // than a year of ticks; short of that a debt or a remainder carries over exactly.
 void AddToBudget(int32_t units)
@@ -32,12 +26,12 @@ void AddToBudget(int32_t units)
 
 void CpuReset()
 {
-    ControlRegister.SetWord(0x0500);
+    ControlRegister.SetWord(ControlAfterReset);
     RttLatch = WaitLatch = StepLatch = HaltRequest = false;
     ResetLatch = true;
     CPC &= 0xFFFE;
-    PC.SetWord(ReadWordAt(0x0000) & 0xFFFE);
-    PSW = ReadWordAt(0x0002);
+    PC.SetWord(ReadWordAt(ResetVector) & 0xFFFE);
+    PSW = ReadWordAt(ResetVector + 2);
 }
 
 int32_t StartUnusualStep(int32_t cost)

@@ -6,6 +6,7 @@
 
 #include "Decoder.h"
 #include "Def.h"
+#include "Vectors.h"
 
 void CpuReset();
 
@@ -45,7 +46,7 @@ inline int32_t CpuStep()
         PC.SetWord(PC.Word() & 0xFFFE);
     // The T bit tested is the one the instruction left; RTT's latch defers the trap by one step.
     if ((PSW & FlagT) && vector == 0 && !RttLatch)
-        vector = 0x000C; // the trace trap shares the vector of BPT
+        vector = BptVector; // the trace trap shares the vector of BPT
     if (vector != 0)
         TrapEntry(vector);
     RttLatch = false;

@@ -11,8 +11,7 @@ void ClearMachine()
     for (uint8_t* bytes : {KeyboardPortBytes, WriteOnlyRegisterBytes, ControlRegisterBytes, ZeroCellBytes,
                            DiscardCellBytes})
         bytes[0] = bytes[1] = 0;
-    RamSize = MinRamSize;
-    RamTop = RomEnd + MinRamSize - 1;
+    SetRamSize(MinRamSize);
     KeyIndex1 = KeyIndex2 = 0;
     PSW = CPC = CPS = Opcode = EffectiveAddress = 0;
     SizeMask = 0xFFFE;

@@ -51,9 +51,15 @@ constexpr uint16_t FlagN = 0x0008;
 constexpr uint16_t FlagT = 0x0010;
 constexpr uint16_t HaltModeBit = 0x0100;
 
-// Control register bits.
+// Control register bits, and the register as CpuReset leaves it: running, slow clock.
 constexpr uint16_t ControlRunning = 0x0400;
 constexpr uint16_t ControlFastClock = 0x0800;
+constexpr uint16_t ControlAfterReset = 0x0500;
+
+// The timers of the device, in milliseconds: the run timer's tick is one run slice, and the LCD
+// cursor changes its phase every CursorInterval.
+constexpr int RunInterval = 10;
+constexpr int CursorInterval = 400;
 
 // Each store has two spare bytes: a word access through an odd SP or PC at the last byte of a store
 // (0xDFFF with the largest RAM, 0x00FF in the display memory) reaches its second byte there instead
@@ -62,7 +68,25 @@ inline uint8_t Memory[MemorySize + 2];
 inline uint8_t DisplayRam[DisplayRamSize + 2];
 
 inline uint16_t RamSize = MinRamSize;
-inline uint16_t RamTop = RomEnd + MinRamSize - 1;
+inline uint16_t RamTop = RomEnd + MinRamSize - 1; // the last RAM address; always set with RamSize
+
+// A RAM size as the machine takes it: limited to MinRamSize..MaxRamSize, then rounded up to a
+// multiple of 16, all in 16-bit arithmetic.
+constexpr uint16_t LimitRamSize(uint16_t size)
+{
+    if (size < MinRamSize)
+        size = MinRamSize;
+    if (size > MaxRamSize)
+        size = MaxRamSize;
+    return uint16_t((size + 15) & 0xFFF0);
+}
+
+// Sets RamSize to size (already limited) and RamTop with it.
+inline void SetRamSize(uint16_t size)
+{
+    RamSize = size;
+    RamTop = uint16_t(RomEnd + size - 1);
+}
 
 inline uint8_t KeyboardPortBytes[2];
 inline uint8_t WriteOnlyRegisterBytes[2];

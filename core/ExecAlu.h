@@ -32,6 +32,21 @@ inline void SetLogicFlags(unsigned r)
     SetNZ(W::Signed(r));
 }
 
+// MOVB and MFPS: into a register the byte is sign-extended over the whole register, into memory
+// one byte is stored; the flags as for every move.
+inline uint16_t MoveByteToDestination(unsigned b)
+{
+    const unsigned field = DestinationField();
+    if (DestinationIsRegister()) {
+        RegisterCell(field).SetWord(uint16_t(ByteWidth::Signed(b)));
+    } else {
+        ResolveOperand(field);
+        WriteLocation().SetByte(uint8_t(b));
+    }
+    SetLogicFlags<ByteWidth>(b);
+    return 0;
+}
+
 // Reads the destination field through SourceOperand and stores operation(x) back. A memory
 // destination is written through the write decode of the address that the read used, so the
 // addressing mode runs once; reads and writes of one address may reach different storage (ROM

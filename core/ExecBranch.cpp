@@ -1,9 +1,8 @@
 // Branches, JMP, JSR, RTS, MARK and SOB. None of them changes a condition code.
 #include "Exec.h"
+#include "Vectors.h"
 
 namespace {
-
-constexpr uint16_t RegisterJumpVector = 0x0004;
 
 bool Set(uint16_t flag) { return (PSW & flag) != 0; }
 // N XOR V lands in bit 1 (V's place) when N is shifted down onto it.

@@ -92,21 +92,7 @@ uint16_t Mov()
     return 0;
 }
 
-// MOVB into a register fills the whole register with the sign-extended byte; into memory it
-// stores one byte.
-uint16_t Movb()
-{
-    const unsigned src = ReadSource<ByteWidth>();
-    const unsigned field = DestinationField();
-    if (DestinationIsRegister()) {
-        RegisterCell(field).SetWord(uint16_t(ByteWidth::Signed(src)));
-    } else {
-        ResolveOperand(field);
-        WriteLocation().SetByte(uint8_t(src));
-    }
-    SetLogicFlags<ByteWidth>(src);
-    return 0;
-}
+uint16_t Movb() { return MoveByteToDestination(ReadSource<ByteWidth>()); }
 
 uint16_t Cmp() { return Compare<WordWidth>(); }
 uint16_t Cmpb() { return Compare<ByteWidth>(); }

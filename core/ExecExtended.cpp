@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ExecAlu.h"
+#include "Vectors.h"
 
 namespace {
 
@@ -145,5 +146,5 @@ uint16_t FloatingPoint()
 {
     if ((Opcode & 0x00E0) == 0)
         PSW |= HaltModeBit;
-    return 0x0008;
+    return ReservedInstructionVector;
 }

@@ -181,20 +181,11 @@ uint16_t Mtps()
     return 0;
 }
 
-// Like MOVB: into a register the status byte is sign-extended, into memory one byte is stored.
+// The status byte moved as MOVB moves a byte.
 uint16_t Mfps()
 {
-    const unsigned b = PSW & 0xFF;
     SizeMask = ByteWidth::SizeMask;
-    const unsigned field = DestinationField();
-    if (DestinationIsRegister()) {
-        RegisterCell(field).SetWord(uint16_t(ByteWidth::Signed(b)));
-    } else {
-        ResolveOperand(field);
-        WriteLocation().SetByte(uint8_t(b));
-    }
-    SetLogicFlags<ByteWidth>(b);
-    return 0;
+    return MoveByteToDestination(PSW & 0xFF);
 }
 
 uint16_t ClearConditionCodes()

@@ -1,11 +1,10 @@
 // HALT, WAIT, RTI, RTT, RESET and the instructions of the HALT mode (the firmware monitor's state,
 // PSW bit 8, entered through the vector at 0x0078 with the interrupted PC and PSW in CPC and CPS).
 #include "Exec.h"
+#include "Vectors.h"
 
 namespace {
 
-constexpr uint16_t HaltVector = 0x0078;
-constexpr uint16_t HaltModeOnlyVector = 0x0008; // as a reserved instruction
 constexpr unsigned FieldR5Increment = 0x15;      // (R5)+
 constexpr unsigned FieldR5Decrement = 0x25;      // -(R5)
 // RTI and RTT to this address or above enter HALT mode: nothing answers there, so the next fetch
@@ -13,12 +12,6 @@ constexpr unsigned FieldR5Decrement = 0x25;      // -(R5)
 constexpr uint16_t HaltModeReturnStart = 0xE000;
 
 bool InHaltMode() { return (PSW & HaltModeBit) != 0; }
-
-uint16_t ReadWordAt(uint16_t address)
-{
-    EffectiveAddress = address;
-    return ReadLocation().Word();
-}
 
 uint16_t ReturnFromInterrupt()
 {
@@ -76,7 +69,7 @@ uint16_t ResetInstruction()
 uint16_t Go()
 {
     if (!InHaltMode())
-        return HaltModeOnlyVector;
+        return ReservedInstructionVector;
     ResumeInterruptedProgram();
     return 0;
 }
@@ -85,7 +78,7 @@ uint16_t Go()
 uint16_t StepInstruction()
 {
     if (!InHaltMode())
-        return HaltModeOnlyVector;
+        return ReservedInstructionVector;
     StepLatch = true;
     ResumeInterruptedProgram();
     return 0;
@@ -94,7 +87,7 @@ uint16_t StepInstruction()
 uint16_t Rsel()
 {
     if (!InHaltMode())
-        return HaltModeOnlyVector;
+        return ReservedInstructionVector;
     R0.SetWord(0);
     return 0;
 }
@@ -102,7 +95,7 @@ uint16_t Rsel()
 uint16_t Rcpc()
 {
     if (!InHaltMode())
-        return HaltModeOnlyVector;
+        return ReservedInstructionVector;
     R0.SetWord(CPC);
     return 0;
 }
@@ -110,7 +103,7 @@ uint16_t Rcpc()
 uint16_t Rcps()
 {
     if (!InHaltMode())
-        return HaltModeOnlyVector;
+        return ReservedInstructionVector;
     R0.SetWord(CPS);
     return 0;
 }
@@ -118,7 +111,7 @@ uint16_t Rcps()
 uint16_t Wcpc()
 {
     if (!InHaltMode())
-        return HaltModeOnlyVector;
+        return ReservedInstructionVector;
     CPC = R0.Word();
     return 0;
 }
@@ -127,7 +120,7 @@ uint16_t Wcpc()
 uint16_t Wcps()
 {
     if (!InHaltMode())
-        return HaltModeOnlyVector;
+        return ReservedInstructionVector;
     CPS = R0.Word();
     return 0;
 }
@@ -137,7 +130,7 @@ uint16_t Wcps()
 uint16_t Mfus()
 {
     if (!InHaltMode())
-        return HaltModeOnlyVector;
+        return ReservedInstructionVector;
     SizeMask = 0xFFFE;
     ResolveOperand(FieldR5Increment);
     R0.SetWord(ReadLocation().Word());
@@ -148,7 +141,7 @@ uint16_t Mfus()
 uint16_t Mtus()
 {
     if (!InHaltMode())
-        return HaltModeOnlyVector;
+        return ReservedInstructionVector;
     SizeMask = 0xFFFE;
     ResolveOperand(FieldR5Decrement);
     WriteLocation().SetWord(R0.Word());

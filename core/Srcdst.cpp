@@ -11,12 +11,6 @@ namespace {
 uint16_t RegisterValue(unsigned n) { return RegisterCell(n).Word(); }
 void SetRegister(unsigned n, uint16_t value) { RegisterCell(n).SetWord(value); }
 
-uint16_t ReadWordAt(uint16_t address)
-{
-    EffectiveAddress = address;
-    return ReadLocationAt(address).Word();
-}
-
 // Every handler leaves the address in EffectiveAddress and also returns it, so that the operand
 // access that follows need not read it back.
 uint16_t SetAddress(uint16_t address)

@@ -11,9 +11,10 @@
 
 QFont PaneFont()
 {
-    // DejaVu Sans Mono ships with every Debian desktop; the hints find another fixed-pitch font
-    // where it is missing.
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    // FreeMono (fonts-freefont-ttf, which make installs) at 13 pixels has the 8 x 13 cell the
+    // layout was drawn for: ten lines in a 137-pixel pane, 8 pixels a character in the binary
+    // editor. The hints find another fixed-pitch font where it is missing.
+    QFont font(QStringLiteral("FreeMono"));
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setPixelSize(13);

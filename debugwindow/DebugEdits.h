@@ -10,7 +10,7 @@ class QPainter;
 class QScrollBar;
 class QWidget;
 
-// The fixed-pitch font of the panes and edits, 13 pixels high.
+// The fixed-pitch font of the panes and edits, 13 pixels high, a cell of 8 x 13 pixels.
 QFont PaneFont();
 
 // A pane's grid, measured from its own font: a cell is the size of the text "0".

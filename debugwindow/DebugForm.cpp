@@ -2,10 +2,12 @@
 
 #include "DebugEdits.h"
 #include "debugger/Numbers.h"
+#include "debugger/ProcessorState.h"
 #include "core/Bus.h"
-#include "host/IniFile.h"
+#include "frontpanel/Settings.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QHideEvent>
 #include <QMap>
@@ -85,6 +87,7 @@ TDebugForm::TDebugForm(const QString& settingsFile) : QWidget(nullptr, Qt::Windo
     setFont(captionFont);
     CreateControls();
     ConnectHandlers();
+    CreateMenu();
     DebugCreate(settingsFile);
     if (const QScreen* display = screen() ? screen() : QApplication::primaryScreen())
         move(display->availableGeometry().center() - QPoint(width() / 2, height() / 2));
@@ -143,6 +146,7 @@ void TDebugForm::ConnectHandlers()
     Run.BpGroupBox = BpGroupBox;
     Run.BpEdit = BpEdit;
     Run.HideWindow = [this] { hide(); };
+    List.Breakpoint = [this] { return Run.BreakpointShown(); };
 
     ListGroupBox->OnClick = [this] { List.ListGroupBoxClick(); };
     RegGroupBox->OnClick = [this] { Reg.RegGroupBoxClick(); };
@@ -183,6 +187,37 @@ void TDebugForm::ConnectHandlers()
     connect(BpButton, &QPushButton::clicked, this, [this] { Run.BpButtonClick(); });
 }
 
+void TDebugForm::CreateMenu()
+{
+    ContextMenu = new QMenu(this);
+    StartClockAction = ContextMenu->addAction(QStringLiteral("Start clock"), this, [this] { Run.StartClock(); });
+    StartClockAction->setShortcut(QKeySequence(Qt::Key_F6));
+    // The items' keys work wherever the focus is in the window.
+    for (QAction* action : ContextMenu->actions()) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    // A press on a pane, with either button, opens an edit there: the menu belongs to the rest.
+    for (TPaintBox* pane : {ListPaintBox, RegPaintBox, BinPaintBox})
+        pane->setContextMenuPolicy(Qt::PreventContextMenu);
+    Editing.OnRepaint = [this] { UpdateTitle(); };
+}
+
+void TDebugForm::contextMenuEvent(QContextMenuEvent* event) { ContextMenu->popup(event->globalPos()); }
+
+void TDebugForm::UpdateTitle()
+{
+    if (!isVisible())
+        return;
+    const ProcessorState state = CurrentProcessorState();
+    QString title = QStringLiteral("Debug Window - ") + QString::fromLatin1(StateText(state).data(), qsizetype(StateText(state).size()));
+    if (state == ProcessorState::ClockStopped)
+        title += QStringLiteral(" (F6 starts it)");
+    else if (state != ProcessorState::Waiting)
+        title += QStringLiteral(", ") + QString::fromLatin1(ClockText().data(), qsizetype(ClockText().size()));
+    setWindowTitle(title);
+}
+
 void TDebugForm::ShowWindow()
 {
     // A window that shows comes up in front of the others by itself.
@@ -200,7 +235,7 @@ void TDebugForm::DebugCreate(const QString& settingsFile)
     Bin.BinStart = RomEnd;
     List.SetListOrigin(0);
     // SetRadix replaces a radix outside 8..16 by 16 and derives the digit counts from it.
-    SetRadix(ReadIniInteger(settingsFile, QStringLiteral("Debugger"), QStringLiteral("Radix"), 16));
+    SetRadix(ReadDebuggerRadix(settingsFile));
     BpEdit->setMaxLength(WordDigits);
     // Room for a line of the binary editor at 8 pixels a character.
     FormWidth = 8 * (WordDigits + 16 * ByteDigits + 34) + 65;

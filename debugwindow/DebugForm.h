@@ -10,7 +10,10 @@
 #include "DebugPaneEditing.h"
 #include "DebugRegPane.h"
 #include "DebugRunControls.h"
+#include "frontpanel/Settings.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -21,7 +24,7 @@
 class TDebugForm : public QWidget {
 public:
     // Runs DebugCreate with the settings file settingsFile. The window stays hidden.
-    explicit TDebugForm(const QString& settingsFile = QStringLiteral("pv27.ini"));
+    explicit TDebugForm(const QString& settingsFile = SettingsFilePath());
 
     // What key F3 of the main window and the run slice call: shows the window (which pauses
     // emulation and lists from PC) and brings it to the front.
@@ -66,6 +69,14 @@ public:
     TBinPane Bin{Editing};
     TRunControls Run{Editing, List};
 
+    // The window's own menu (the context menu of its background and group frames), also reached
+    // by the keys of its items.
+    QMenu* ContextMenu = nullptr;
+    QAction* StartClockAction = nullptr;
+
+    // "Debug Window - " and the processor's state in short.
+    void UpdateTitle();
+
     // Creation, show and hide.
     void DebugCreate(const QString& settingsFile);
     void DebugShow();
@@ -81,6 +92,8 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
+    void CreateMenu();
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
     TAnchors anchors;
 };

@@ -4,6 +4,7 @@
 #include "debugger/Numbers.h"
 #include "debugger/Pdp11dis.h"
 #include "core/Bus.h"
+#include "core/Def.h"
 
 #include <QPainter>
 
@@ -16,6 +17,32 @@ bool PastRegion(uint16_t cursor, uint16_t listStart, uint16_t listHigh)
 }
 
 QString Text(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+// Bands behind the line at PC and the breakpoint's line, light enough for the black text.
+const QColor PcBandColor(196, 236, 196);
+const QColor BreakpointBandColor(250, 196, 196);
+const QColor BreakpointFrameColor(200, 0, 0);
+
+// Marks a line by its band; the text is drawn over it with the band as its background.
+void MarkLine(QPainter& painter, const CharGrid& grid, int line, int width, bool atPc, bool atBreakpoint)
+{
+    if (!atPc && !atBreakpoint)
+        return;
+    const QRect band(0, line * grid.Ch, width, grid.Ch);
+    painter.fillRect(band, atPc ? PcBandColor : BreakpointBandColor);
+    painter.setBackground(atPc ? PcBandColor : BreakpointBandColor);
+}
+
+// The breakpoint on the PC line: a frame round the PC's band, drawn over the line's text cells.
+void FrameLine(QPainter& painter, const CharGrid& grid, int line, int width)
+{
+    painter.save();
+    painter.setPen(BreakpointFrameColor);
+    painter.setBrush(Qt::NoBrush);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.drawRect(QRect(0, line * grid.Ch, width, grid.Ch).adjusted(0, 0, -1, -1));
+    painter.restore();
+}
 
 } // namespace
 
@@ -47,17 +74,42 @@ void TListPane::ListPaintBoxPaint(QPainter& painter)
 {
     BeginPanePaint(painter, Controls.PaintBox);
     const CharGrid grid(Controls.PaintBox);
+    const QBrush paneBackground = painter.background();
+    const int32_t breakpoint = Breakpoint ? Breakpoint() : -1;
+    const uint16_t pc = PC.Word();
     EffectiveAddress = ListStart;
     for (int i = 0; i < grid.Rows; ++i) {
         const uint16_t a = EffectiveAddress;
         if (PastRegion(a, ListStart, ListHigh))
             break;
+        painter.setBackground(paneBackground);
+        MarkLine(painter, grid, i, Controls.PaintBox->width(), a == pc, breakpoint == a);
         DrawCellText(painter, grid, 0, i, Text(WordToText(a, '0') + ":"));
         const DisassembledInstruction instruction = DisassembleInstruction(a);
         DrawCellText(painter, grid, WordDigits + 2, i, Text(instruction.Mnemonic));
         DrawCellText(painter, grid, WordDigits + 8, i, Text(instruction.Operands));
+        if (a == pc && breakpoint == a)
+            FrameLine(painter, grid, i, Controls.PaintBox->width());
     }
     SetScrollBar(EffectiveAddress);
+}
+
+bool TListPane::Shows(uint16_t address) const
+{
+    const CharGrid grid(Controls.PaintBox);
+    EffectiveAddress = ListStart;
+    for (int i = 0; i < grid.Rows && !PastRegion(EffectiveAddress, ListStart, ListHigh); ++i) {
+        if (EffectiveAddress == address)
+            return true;
+        DisassembleInstruction(EffectiveAddress);
+    }
+    return false;
+}
+
+void TListPane::FollowPc()
+{
+    if (!Shows(PC.Word()))
+        SetListOrigin(PC.Word());
 }
 
 void TListPane::UpdateScrollBar()
@@ -104,6 +156,9 @@ void TListPane::ListPaintBoxMouseDown(int x, int y)
     editing.EditMode = EditListInstruction;
     Controls.Edit->UpperCase = false;
     editing.PlaceEdit(Controls.PaintBox, Controls.Edit, WordDigits + 2, grid.Cols - WordDigits - 2, l);
+    // An instruction may be longer than the pane is wide (six-digit octal operands): the edit
+    // scrolls and takes as much as the assembler reads.
+    Controls.Edit->setMaxLength(AsmLineMax);
 }
 
 void TListPane::ListEditKeyDown(int key)

@@ -5,6 +5,7 @@
 #include "DebugPaneEditing.h"
 
 #include <cstdint>
+#include <functional>
 
 class QPainter;
 
@@ -18,7 +19,14 @@ public:
     uint16_t ListLow = 0;   // the listed region: the ROM's or the RAM's
     uint16_t ListHigh = 0x1FFF;
 
+    // The breakpoint the window would run to, marked in the listing; negative: none.
+    std::function<int32_t()> Breakpoint;
+
     void SetListOrigin(uint16_t address);
+    // True when one of the lines shown starts at address.
+    bool Shows(uint16_t address) const;
+    // Lists from PC when PC is not on a line shown.
+    void FollowPc();
 
     void ListGroupBoxClick();
     void ListBoxScroll(int position);

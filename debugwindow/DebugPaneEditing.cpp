@@ -47,6 +47,8 @@ void TPaneEditing::RepaintPanes()
 {
     for (const TPaneControls& pane : panes)
         pane.PaintBox->update();
+    if (OnRepaint)
+        OnRepaint();
 }
 
 void TPaneEditing::PlaceEdit(const TPaintBox* pane, TDebugEdit* edit, int column, int width, int line)

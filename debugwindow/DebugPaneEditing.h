@@ -6,6 +6,7 @@
 
 #include <QScrollBar>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct TPaneControls {
 
 class TPaneEditing {
 public:
+    // Called whenever the panes are repainted, so that what the window shows besides them (its
+    // title) follows the same changes.
+    std::function<void()> OnRepaint;
+
     EditModeKind EditMode = EditNone;
     uint16_t EditTarget = 0; // the address or register index the open edit changes
 

@@ -12,7 +12,17 @@ void TRunControls::BpGroupBoxClick() { editing.ActivateGroup(BpGroupBox, BpEdit)
 
 void TRunControls::TraceEditChange() { FilterDigits(TraceEdit, 10); }
 
-void TRunControls::BpEditChange() { FilterDigits(BpEdit, Radix); }
+void TRunControls::BpEditChange()
+{
+    FilterDigits(BpEdit, Radix);
+    list.Controls.PaintBox->update(); // its mark moves with the field
+}
+
+int32_t TRunControls::BreakpointShown() const
+{
+    const QString text = BpEdit->text().trimmed();
+    return text.isEmpty() ? -1 : TextToNumber(text.toLatin1().toStdString(), Radix);
+}
 
 void TRunControls::StepButtonClick()
 {
@@ -40,4 +50,10 @@ void TRunControls::BpButtonClick()
     BreakAddress = a;
     TraceCount = -1;
     HideWindow();
+}
+
+void TRunControls::StartClock()
+{
+    ControlRegister.SetWord(ControlRegister.Word() | ControlRunning);
+    editing.RepaintPanes();
 }

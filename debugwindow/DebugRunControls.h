@@ -29,6 +29,13 @@ public:
     void BpEditChange();
     void BpButtonClick();
 
+    // The address in the breakpoint field, which the listing marks; -1 while the field is empty.
+    int32_t BreakpointShown() const;
+
+    // Sets the control register's running bit, as a key press does, so that a firmware that
+    // stopped its clock while nobody types can be stepped.
+    void StartClock();
+
 private:
     TPaneEditing& editing;
     TListPane& list;

@@ -128,10 +128,11 @@
 
 start:
         mov #2800,sp            ; top of the smallest RAM
-        mov #500,@#104          ; clock running, slow (as after reset; also after a trap)
-        jsr pc,init_state
+        mov #0D00,@#104         ; clock running, fast until the display is drawn (also after
+        jsr pc,init_state       ; a trap)
         jsr pc,redraw_all
         jsr pc,refresh_view
+        bic #800,@#104          ; slow while it waits for keys
         jsr pc,reload_idle
 
 ; Poll the keyboard. A key acts when its pattern appears; while it stays, nothing more happens,
@@ -161,7 +162,9 @@ key_change:
         jsr pc,decode_key
         tst r0
         beq main_loop           ; no single key (two at once): ignored
-        jsr pc,do_key
+        bis #800,@#104          ; the fast clock while the key is handled, so that keys typed
+        jsr pc,do_key           ; fast are not lost, and a line evaluates at once
+        bic #800,@#104
         br main_loop
 ; Every key is up. A shift that the last keys used ends here (the PC keyboard's repeats may have
 ; set the bit again meanwhile), and STOP stops the clock now that no held key would start it.
@@ -218,6 +221,28 @@ init_check_history:
         cmp (r0)+,#40
         bhi init_cold
         sob r1,init_check_history
+        mov #ans_num,r0         ; a last result out of shape is forgotten alone
+        cmp (r0)+,#1
+        bhi init_no_answer
+        mov (r0)+,r1
+        add #20,r1
+        cmp r1,#40
+        bhi init_no_answer
+        mov #4,r1
+init_check_answer:
+        cmp (r0)+,#270F
+        bhi init_no_answer
+        sob r1,init_check_answer
+        cmp ans_set,#1
+        blos init_answer_done
+init_no_answer:
+        clr ans_set
+        mov #ans_num,r0
+        mov #6,r1
+init_forget_answer:
+        clr (r0)+
+        sob r1,init_forget_answer
+init_answer_done:
         tst line_len
         bne init_done
         mov #1,banner_up        ; nothing typed yet: greet again
@@ -303,6 +328,9 @@ do_key:
         mov last_key,r0
         movb key_main(r0),r1
         bic #0FF00,r1           ; MOVB extends the sign into the high byte
+        tst error_up
+        bne key_dismiss
+        tst r1
         beq key_show            ; a key without meaning leaves a pending shift alone
         cmp r1,#0A
         beq key_shift
@@ -317,14 +345,47 @@ do_key:
 key_act:
         cmp r1,#20
         blo key_command
+        tst result_up
+        beq key_char
+        clr result_up           ; an operator first after a result goes on from it
+        mov #key_operators,r2
+key_operator_next:
+        cmpb r1,(r2)
+        beq key_after_result
+        tstb (r2)+
+        bne key_operator_next
+        br key_char
+key_after_result:
+        mov r1,-(sp)
+        jsr pc,cmd_answer
+        mov (sp)+,r1
+key_char:
+        cmp r1,#3D              ; = at the end of the line evaluates it
+        bne key_type
+        cmp cursor_pos,line_len
+        bhis key_enter
+key_type:
         mov r1,r0
         jsr pc,insert_char
         br key_show
+key_enter:
+        jsr pc,cmd_enter
+        br key_show
 key_command:
+        clr result_up
         asl r1
         jsr pc,@cmd_table(r1)
 key_show:
         jmp refresh_view
+; An error shows: the key only brings the line back, the cursor on the character at fault.
+key_dismiss:
+        clr error_up
+        mov error_pos,cursor_pos
+        bitb #1,shift_byte
+        beq key_show
+        bicb #1,shift_byte      ; the key has had its shift
+        mov #1,shift_used
+        br key_show
 key_shift:
         bitb #1,shift_byte
         beq shift_set
@@ -525,11 +586,16 @@ hist_slot:
         add #hist_buf,r2
         rts pc
 
-; ENTER and EXE: the line becomes the newest entry (an empty line does not), a new line starts.
+; ENTER and EXE: the line becomes the newest entry and is evaluated. Its result shows
+; right-aligned and a new line starts; an error shows its message and keeps the line, to come
+; back with the cursor at the fault. An empty line shows the last result again.
 cmd_enter:
         mov #0FFFF,hist_pos
         tst line_len
-        beq history_clear
+        bne enter_keep
+        mov ans_set,result_up
+        rts pc
+enter_keep:
         inc hist_head
         bic #0FFF8,hist_head
         cmp hist_count,#8
@@ -542,8 +608,46 @@ enter_store:
         mov r3,(r1)
         mov #line_buf,r1
         jsr pc,copy_bytes
+        mov #0F,r0              ; busy while it computes
+        mov #1,r1
+        jsr pc,set_indicator
+        jsr pc,calc_line
+        mov r0,-(sp)
+        mov #0F,r0
+        clr r1
+        jsr pc,set_indicator
+        mov (sp)+,r0
+        bne enter_error
+        mov #num_acc,r0
+        mov #ans_num,r1
+        jsr pc,copy_number
+        mov #1,ans_set
+        mov #1,result_up
+        mov #0A,fmt_places      ; 10 digits in the 12 cells, the exponent form one less
+        mov #7,fmt_mant         ; with a minus sign
+        sub num_acc,fmt_mant
+        jsr pc,format_number
+        mov #result_text,r2
+        mov #0C,r3
+        sub fmt_len,r3
+        beq result_copy
+result_pad:
+        movb #20,(r2)+
+        sob r3,result_pad
+result_copy:
+        mov #fmt_text,r1
+        mov fmt_len,r3
+        jsr pc,copy_bytes
 history_clear:
         jmp cmd_clear
+enter_error:
+        mov r0,error_msg
+        mov #1,error_up
+        mov #1,error_lit
+        mov op_pos,r0
+        sub #line_buf,r0
+        mov r0,error_pos
+        rts pc
 
 cmd_older:
         mov hist_pos,r0
@@ -571,14 +675,18 @@ load_entry:
 history_none:
         rts pc
 
-; ANS: the newest entry typed at the cursor.
+; ANS: the last result typed at the cursor with all its digits.
 cmd_answer:
-        tst hist_count
+        tst ans_set
         beq answer_done
-        clr r0
-        jsr pc,hist_slot
-        mov (r1),r3
-        beq answer_done
+        mov #ans_num,r0
+        mov #num_acc,r1
+        jsr pc,copy_number
+        mov #11,fmt_places      ; 17: 0. and 16 digits
+        mov #10,fmt_mant
+        jsr pc,format_number
+        mov #fmt_text,r2
+        mov fmt_len,r3
 answer_next:
         movb (r2)+,r0
         mov r2,-(sp)
@@ -622,14 +730,23 @@ cmd_info:
 ; cursor, and the indicators of the modes.
 
 refresh_view:
-        tst banner_up
-        beq view_line
+        mov #1,panel_up
         mov #banner_text,r1
+        tst banner_up
+        bne view_panel
+        mov error_msg,r1
+        tst error_up
+        bne view_panel
+        mov #result_text,r1
+        tst result_up
+        beq view_line
+view_panel:
         jsr pc,sync_screen
-        mov #0C,r0              ; no cursor under the greeting
+        mov #0C,r0              ; no cursor under a greeting, message or result
         jsr pc,set_cursor
         br view_modes
 view_line:
+        clr panel_up
         ; keep the cursor inside the window view_start .. view_start+11
         mov cursor_pos,r0
         cmp r0,view_start
@@ -717,19 +834,19 @@ view_angle_set:
         mov #0B,r0              ; E
         mov error_lit,r1
         jsr pc,set_indicator
-        mov #0C,r0              ; M
-        mov hist_count,r1
+        mov #0C,r0              ; M: a last result for ANS
+        mov ans_set,r1
         jsr pc,set_indicator
         mov #0D,r0              ; the line goes on left
         mov view_start,r1
-        tst banner_up
+        tst panel_up
         beq view_left
         clr r1
 view_left:
         jsr pc,set_indicator
         mov #0E,r0              ; the line goes on right
         clr r1
-        tst banner_up
+        tst panel_up
         bne view_right
         mov view_start,r2
         add #0C,r2
@@ -868,11 +985,11 @@ strip_next:
 
 ; Indicator numbers:
 ;   0 SHIFT, 1 INS, 2 older lines, 3 newer lines, 4 RUN, 5 PRG, 6 DEG, 7 RAD, 8 GRA,
-;   9 HALT, A IDLE, B E, C M, D line goes on left, E line goes on right
+;   9 HALT, A IDLE, B E, C M, D line goes on left, E line goes on right, F busy
 ind_byte:
-        .byte 00, 02, 01, 01, 01, 01, 02, 02, 02, 03, 03, 04, 04, 05, 05
+        .byte 00, 02, 01, 01, 01, 01, 02, 02, 02, 03, 03, 04, 04, 05, 05, 00
 ind_mask:
-        .byte 02, 10, 02, 04, 08, 10, 02, 04, 08, 08, 10, 08, 10, 02, 08
+        .byte 02, 10, 02, 04, 08, 10, 02, 04, 08, 08, 10, 08, 10, 02, 08, 01
         .even
 
 ; R0 = digit place 0..3 (left to right), R1 = segments, bit 0 a (top), 1 b (upper right),
@@ -942,9 +1059,15 @@ seg_map:
         .include "monitor.s"
 
 ; ---------------------------------------------------------------------------------------------
+; The calculator: reading and evaluating a line (calc.s), decimal arithmetic (decimal.s).
+
+        .include "calc.s"
+        .include "decimal.s"
+
+; ---------------------------------------------------------------------------------------------
 ; Texts, 12 characters each (one per cell).
 
-banner_text:    .ascii "PV-27 READY "
+banner_text:    .ascii "PV-27 CALC  "
 halt_text:      .ascii "HALT        "
 trap_text_04:   .ascii "TRAP 4      "
 trap_text_10:   .ascii "TRAP 10     "
@@ -954,6 +1077,14 @@ trap_text_24:   .ascii "TRAP 24     "
 trap_text_30:   .ascii "TRAP 30     "
 trap_text_34:   .ascii "TRAP 34     "
 hex_chars:      .ascii "0123456789ABCDEF"
+text_syntax:    .ascii "SYNTAX      "
+text_div0:      .ascii "DIV BY 0    "
+text_overflow:  .ascii "OVERFLOW    "
+text_not_integer: .ascii "NOT INTEGER "
+
+; Keys that, first after a result, go on from it.
+key_operators:  .byte 2B, 2D, 2A, 2F, 5E, 25, 00        ; + - * / ^ %
+        .even
 
 ; ---------------------------------------------------------------------------------------------
 ; Keyboard tables, indexed by key number (the comments count in decimal).
@@ -1013,9 +1144,10 @@ hist_head:      .blkw 1         ; 200A slot of the newest, 0-7
 insert_mode:    .blkw 1         ; 200C 0 overwrite, 1 insert
 prog_mode:      .blkw 1         ; 200E 0 RUN, 1 PRG
 angle_unit:     .blkw 1         ; 2010 0 DEG, 1 RAD, 2 GRA
-                .blkw 1         ; 2012 spare
+ans_set:        .blkw 1         ; 2012 1: ans_num holds a result
 hist_lens:      .blkw 8         ; 2014 length of each slot's line
-kept_end:                       ; 2024
+ans_num:        .blkw 6         ; 2024 the last result (a number as decimal.s keeps it)
+kept_end:                       ; 2030
 
         .org 2030
 vol_start:                      ; 2030 from here to vol_end cleared at every start
@@ -1032,7 +1164,12 @@ stop_pending:   .blkw 1         ; STOP was pressed: stop the clock when it is up
 held_pattern:   .blkw 1         ; keyboard port as last seen
 strip:          .blkb 0C        ; upper strip bytes as shown (display bytes 00, 08, .. 58)
 screen:         .blkb 0C        ; characters as shown in the 12 cells
-vol_end:                        ; 205E
+result_up:      .blkw 1         ; 205E the result of the line shows
+error_up:       .blkw 1         ; 2060 an error message shows
+error_pos:      .blkw 1         ; 2062 where the cursor goes back to after it
+error_msg:      .blkw 1         ; 2064 its text
+panel_up:       .blkw 1         ; 2066 a greeting, message or result shows instead of the line
+vol_end:                        ; 2068
 
         .org 2070
 shift_byte:     .blkb 1         ; bit 0: second meaning of the next letter key
@@ -1041,6 +1178,44 @@ shift_byte:     .blkb 1         ; bit 0: second meaning of the next letter key
 line_buf:       .blkb 40        ; 2080 the line being edited
 view_text:      .blkb 0C        ; 20C0 the 12 characters the line editor wants to show
 msg_buf:        .blkb 0C        ; 20CC a message being built
+result_text:    .blkb 0C        ; 20D8 the result as shown
 
         .org 2100
 hist_buf:       .blkb 200       ; 2100 8 slots of 64 bytes
+
+; The calculator's working numbers and variables, valid only while a line is evaluated or
+; written (2300-23FF); the stack lies above them.
+        .org 2300
+num_acc:        .blkw 6         ; the left operand and the result
+num_opd:        .blkw 6         ; the right operand
+pow_base:       .blkw 12        ; x, x^2 and x^3 while a power is raised
+work:           .blkw 0A        ; limbs of a result before rounding
+work_pad:       .blkw 5         ; always 0: what lies below work's last limb
+vwork:          .blkw 0A        ; the other addend, shifted
+uwork:          .blkw 0A        ; the dividend and its remainders
+dv:             .blkw 4         ; the divisor, scaled
+digs:           .blkb 14        ; digits of a number being read or written
+rdig:           .blkb 14        ; the same rounded
+fmt_text:       .blkb 18        ; a number written out
+res_sign:       .blkw 1
+res_exp:        .blkw 1
+loop_n:         .blkw 1
+mul_ap:         .blkw 1         ; the limb of the multiplication row
+div_up:         .blkw 1         ; the dividend limb of the quotient limb being found
+div_qp:         .blkw 1         ; where that quotient limb goes
+div_u2:         .blkw 1
+pow_n:          .blkw 1
+pow_bits:       .blkw 1
+pow_odd:        .blkw 1
+scan:           .blkw 1         ; the next character of the line
+scan_end:       .blkw 1
+eval_sp:        .blkw 1         ; the stack as calc_line started
+op_pos:         .blkw 1         ; the character an error is blamed on
+pct_flag:       .blkw 1         ; the last product was a single percentage
+fmt_places:     .blkw 1
+fmt_mant:       .blkw 1
+fmt_exp0:       .blkw 1
+fmt_exp:        .blkw 1
+fmt_n:          .blkw 1
+fmt_len:        .blkw 1
+calc_end:                       ; below 2400

@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr int RunInterval = 10, RefreshInterval = 32, CursorInterval = 400, WatchInterval = 167;
+// The run and cursor timers are the device's own (core/Def.h); these two only redraw.
+constexpr int RefreshInterval = 32, WatchInterval = 167;
 
 KeyEventInput InputOf(const QKeyEvent* event)
 {

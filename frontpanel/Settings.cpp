@@ -16,11 +16,7 @@ void ReadSettings()
     WatchMode = ReadIniInteger(file, section, QStringLiteral("WatchMode"), 0);
 }
 
-uint16_t LimitRamSize(uint16_t ramSize)
+int32_t ReadDebuggerRadix(const QString& file)
 {
-    if (ramSize < MinRamSize)
-        ramSize = MinRamSize;
-    if (ramSize > MaxRamSize)
-        ramSize = MaxRamSize;
-    return uint16_t((ramSize + 15) & 0xFFF0);
+    return ReadIniInteger(file, QStringLiteral("Debugger"), QStringLiteral("Radix"), 16);
 }

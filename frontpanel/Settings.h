@@ -1,5 +1,8 @@
-// The settings of "pv27.ini", section "Settings", read once at start-up; the file is never written.
+// The settings of "pv27.ini": section "Settings", read once at start-up, and section "Debugger",
+// read when the debug window is created. The file is never written.
 #pragma once
+
+#include "core/Def.h"
 
 #include <QString>
 #include <cstdint>
@@ -10,9 +13,11 @@ inline int32_t WatchMode = 0;
 // The settings file, taken relative to the current folder (the debug window reads it too).
 QString SettingsFilePath();
 
-// Sets CpuSpeed, RamSize (the low 16 bits of the value read) and WatchMode from the settings file;
-// a missing file, section or key, or a value that is no whole number, gives the key's default.
+// Sets CpuSpeed, RamSize (the low 16 bits of the value read, not yet limited: LimitRamSize in
+// core/Def.h does that) and WatchMode from the settings file; a missing file, section or key, or a
+// value that is no whole number, gives the key's default.
 void ReadSettings();
 
-// RamSize limited to 2048..49152 and rounded up to a multiple of 16, all in 16-bit arithmetic.
-uint16_t LimitRamSize(uint16_t ramSize);
+// The radix of the debug window's numbers under [Debugger] in file (16 when missing); the window
+// limits it to 8..16 itself.
+int32_t ReadDebuggerRadix(const QString& file = SettingsFilePath());

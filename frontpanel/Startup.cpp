@@ -6,8 +6,7 @@
 RamImageState CreateMachine()
 {
     ReadSettings();
-    RamSize = LimitRamSize(RamSize);
-    RamTop = uint16_t(RomEnd + RamSize - 1);
+    SetRamSize(LimitRamSize(RamSize));
     return LoadMemoryImages();
 }
 

@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ClearMachine();
     SetRadix(8 + data[0] % 9);
     uint16_t address = uint16_t(data[1] | (data[2] << 8));
-    RamSize = uint16_t(std::clamp<unsigned>(data[3] * 0x400u, MinRamSize, MaxRamSize));
-    RamTop = uint16_t(RomEnd + RamSize - 1);
+    SetRamSize(uint16_t(std::clamp<unsigned>(data[3] * 0x400u, MinRamSize, MaxRamSize)));
     std::memcpy(Memory, data + 4, std::min<size_t>(size - 4, MemorySize));
 
     for (int i = 0; i < 64; ++i) {

@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WriteFile(Names[which], data + 2, size - 2);
 
     ClearMachine();
-    RamSize = uint16_t(std::clamp<unsigned>(data[1] * 0x400u, MinRamSize, MaxRamSize));
-    RamTop = uint16_t(RomEnd + RamSize - 1);
+    SetRamSize(uint16_t(std::clamp<unsigned>(data[1] * 0x400u, MinRamSize, MaxRamSize)));
     if (which < 2) {
         LoadMemoryImages();
         for (uint32_t a = RomEnd + RamSize; a < MemorySize + 2; ++a)

@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CPC = WordAt(data + 18);
     CPS = WordAt(data + 20);
     ControlRegister.SetWord(WordAt(data + 22));
-    RamSize = uint16_t(std::clamp<unsigned>(data[24] * 0x400u, MinRamSize, MaxRamSize));
-    RamTop = uint16_t(RomEnd + RamSize - 1);
+    SetRamSize(uint16_t(std::clamp<unsigned>(data[24] * 0x400u, MinRamSize, MaxRamSize)));
     const uint8_t latches = data[25];
     WaitLatch = latches & 1;
     HaltRequest = latches & 2;

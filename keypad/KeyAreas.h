@@ -1,6 +1,8 @@
 // Where the keys of the face are: six grids of equal rectangles in window client coordinates.
 #pragma once
 
+#include "core/Keyboard.h" // HaltKey and CloseKey
+
 #include <cstdint>
 
 struct KeyAreaGroup {
@@ -23,8 +25,6 @@ inline constexpr KeyAreaGroup KeyAreas[6] = {
 
 constexpr int32_t FaceKeyCount = 77;
 constexpr int32_t NoFaceKey = FaceKeyCount + 1;
-constexpr int32_t HaltKey = 76;
-constexpr int32_t CloseKey = 77;
 
 // The key under (x, y): 1..77, or NoFaceKey when the point is on no key.
 int32_t FindKeyAt(int32_t x, int32_t y);

@@ -13,8 +13,7 @@ protected:
     void SetUp() override
     {
         ClearMachine();
-        RamSize = MaxRamSize;
-        RamTop = uint16_t(RomEnd + MaxRamSize - 1);
+        SetRamSize(MaxRamSize);
         SetRadix(16);
     }
     void TearDown() override { SetRadix(16); }

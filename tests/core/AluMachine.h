@@ -87,8 +87,7 @@ inline uint16_t WordOf(const uint8_t* store, unsigned address)
 inline void FreshMachine()
 {
     ClearMachine();
-    RamSize = TestRamSize;
-    RamTop = uint16_t(RomEnd + TestRamSize - 1);
+    SetRamSize(TestRamSize);
     ControlRegister.SetWord(ControlRunning);
     for (uint16_t vector = 0x0004; vector <= 0x001C; vector += 4) {
         PutWord(Memory, vector, TrapTarget(vector));

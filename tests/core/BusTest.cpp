@@ -18,8 +18,7 @@ uint8_t PatternByte(uint32_t i) { return uint8_t(i * 5 + 1); }
 void SetUpBus(uint16_t ramSize)
 {
     cycle::FreshMachine();
-    RamSize = ramSize;
-    RamTop = uint16_t(RomEnd + ramSize - 1);
+    SetRamSize(ramSize);
     for (uint32_t i = 0; i < MemorySize; ++i)
         Memory[i] = PatternByte(i);
     KeyIndex1 = 1; // 0x0006

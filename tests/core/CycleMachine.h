@@ -28,8 +28,7 @@ using ::WordAt;
 inline void FreshMachine()
 {
     ClearMachine();
-    RamSize = MaxRamSize;
-    RamTop = 0xDFFF;
+    SetRamSize(MaxRamSize);
     ControlRegister.SetWord(0x0500);
 }
 

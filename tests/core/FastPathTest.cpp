@@ -41,8 +41,7 @@ TEST(FastPath, BusDecodeOfEveryAddressMatchesTheMemoryMap)
 {
     for (uint16_t ramSize : {MinRamSize, uint16_t(0x1230), MaxRamSize}) {
         cycle::FreshMachine();
-        RamSize = ramSize;
-        RamTop = uint16_t(RomEnd + ramSize - 1);
+        SetRamSize(ramSize);
         for (uint32_t a = 0; a <= 0xFFFF; ++a) {
             EffectiveAddress = uint16_t(a);
             ASSERT_EQ(ReadLocation().p, ReferenceRead(uint16_t(a))) << "read of " << cycle::Hex(uint16_t(a));
@@ -57,8 +56,7 @@ TEST(FastPath, FetchIsModeTwoOnPc)
                             0x1FFE, 0x1FFF, 0x27FE, 0x27FF, 0x2800, 0x9000, 0xDFFF, 0xE000, 0xFFFE, 0xFFFF};
     for (uint16_t pc : pcs) {
         cycle::FreshMachine();
-        RamSize = MinRamSize;
-        RamTop = 0x27FF;
+        SetRamSize(MinRamSize);
         for (uint32_t i = 0; i < MemorySize; ++i)
             Memory[i] = uint8_t(i * 7 + 3);
         KeyIndex1 = 5;

@@ -25,8 +25,7 @@ void Randomize(std::mt19937& random)
         b = uint8_t(random());
     for (uint8_t& b : RegisterBytes)
         b = uint8_t(random());
-    RamSize = uint16_t(MinRamSize + 16 * (random() % ((MaxRamSize - MinRamSize) / 16 + 1)));
-    RamTop = uint16_t(RomEnd + RamSize - 1);
+    SetRamSize(uint16_t(MinRamSize + 16 * (random() % ((MaxRamSize - MinRamSize) / 16 + 1))));
     PSW = uint16_t(random());
     CPC = uint16_t(random());
     CPS = uint16_t(random());

@@ -39,8 +39,7 @@ TEST(TrapEntry, Pushes)
     for (const TrapCase& c : cases) {
         SCOPED_TRACE(c.name);
         cycle::FreshMachine();
-        RamSize = c.ramSize;
-        RamTop = uint16_t(RomEnd + c.ramSize - 1);
+        SetRamSize(c.ramSize);
         PutWord(0x0018, 0x3001);
         PutWord(0x001A, 0x01E5);
         SP.SetWord(c.sp);

@@ -66,8 +66,7 @@ TEST_F(AssemblerTest, OnlyTheFirst64CharactersCount)
 
 TEST_F(AssemblerTest, StoreWordPatchesRomAndRamButNoRegisterAndNothingBeyondRam)
 {
-    RamSize = MinRamSize;
-    RamTop = 0x27FF;
+    SetRamSize(MinRamSize);
     PutWords(0x0100, {0x1111, 0x2222, 0x3333, 0x4444});
     ControlRegister.SetWord(0x0500);
     const uint16_t addresses[] = {0x1000, 0x0000, 0x27FE, 0x0100, 0x0102, 0x0104, 0x0106, 0x2800, 0xDFFE, 0xFFFE};
@@ -92,8 +91,7 @@ TEST_F(AssemblerTest, StoreWordPatchesRomAndRamButNoRegisterAndNothingBeyondRam)
 
 TEST_F(AssemblerTest, AnInstructionOnTheLastRamWordLosesOnlyItsExtraWord)
 {
-    RamSize = MinRamSize;
-    RamTop = 0x27FF;
+    SetRamSize(MinRamSize);
     EffectiveAddress = 0x27FE;
     AsmLine = "mov #1234,r0";
     AssembleLine();

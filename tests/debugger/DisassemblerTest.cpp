@@ -131,8 +131,7 @@ TEST_F(DisassemblerTest, ReadsWhatTheProcessorWouldSeeAtTheRegisters)
 
 TEST_F(DisassemblerTest, OperandWordsAreFetchedSourceFirstAndWrapAtTheTop)
 {
-    RamSize = MaxRamSize;
-    RamTop = 0xDFFF;
+    SetRamSize(MaxRamSize);
     PutWords(0xDFFA, {0x17F7, 0x0004, 0x0006});
     const DisassembledInstruction ins = DisassembleInstruction(0xDFFA);
     EXPECT_EQ(ins.Operands, "@#4,E006");

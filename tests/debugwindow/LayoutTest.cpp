@@ -63,6 +63,13 @@ TEST_F(DebugWindow, PanesAndEditsUseAFixedPitchFontOf13PixelsAndCellsMeasuredFro
     EXPECT_EQ(grid.Ch, metrics.height());
     EXPECT_EQ(grid.Rows, 137 / grid.Ch);
     EXPECT_EQ(grid.Cols, 273 / grid.Cw);
+    // The cell the layout was drawn for: ten lines a pane, 8 pixels a character.
+    for (const TPaintBox* pane : {form.ListPaintBox, form.RegPaintBox, form.BinPaintBox}) {
+        const CharGrid cells(pane);
+        EXPECT_EQ(cells.Cw, 8);
+        EXPECT_EQ(cells.Ch, 13);
+        EXPECT_EQ(cells.Rows, 10);
+    }
 }
 
 // The window is as wide as a line of the binary editor needs; the binary editor's group follows,

@@ -148,10 +148,12 @@ TEST_F(DebugWindow, PageDownContinuesWithTheInstructionAfterTheLastOneShown)
     };
     press(Qt::Key_PageDown);
     EXPECT_EQ(form.List.ListStart, next);
+    // Back by the words of the page now shown, which need not be those of the page before.
+    const uint16_t back = uint16_t(next - 2 * form.ListScrollBar->pageStep());
     press(Qt::Key_PageUp);
-    EXPECT_EQ(form.List.ListStart, 0x1000);
+    EXPECT_EQ(form.List.ListStart, back);
     press(Qt::Key_Down); // by words: the listing may begin inside an instruction
-    EXPECT_EQ(form.List.ListStart, 0x1002);
+    EXPECT_EQ(form.List.ListStart, back + 2);
     press(Qt::Key_Home);
     EXPECT_EQ(form.List.ListStart, 0x0000);
     press(Qt::Key_Home); // already there: nothing scrolls, nothing opens
@@ -199,6 +201,35 @@ TEST_F(DebugWindow, WithRadix8TheFieldsAreSixDigitsWide)
     Enter("mov #177777,r0");
     EXPECT_EQ(WordAt(0x2100), MovImmediateR0);
     EXPECT_EQ(WordAt(0x2102), 0xFFFF);
+}
+
+// The instruction edit scrolls: a line longer than the pane is wide goes in whole. The number
+// fields keep their widths.
+TEST_F(DebugWindow, AnInstructionLongerThanThePaneCanBeTyped)
+{
+    TDebugForm& form = Show("Radix=8");
+    form.List.SetListOrigin(0x2000);
+    ClickCell(form.ListPaintBox, 8, 0);
+    const CharGrid grid(form.ListPaintBox);
+    EXPECT_LT(grid.Cols - 8, 27);
+    EXPECT_GE(form.ListEdit->maxLength(), 48);
+    EXPECT_EQ(form.ListEdit->width(), (grid.Cols - 8) * grid.Cw);
+    Enter("mov @177776(r1),@177776(r2)");
+    EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
+    EXPECT_EQ(WordAt(0x2000), 0x1E7A); // mov @x(r1),@x(r2): octal 017172
+    EXPECT_EQ(WordAt(0x2002), 0xFFFE);
+    EXPECT_EQ(WordAt(0x2004), 0xFFFE);
+
+    ClickCell(form.ListPaintBox, 8, 0);
+    Type(QString(47, QLatin1Char(' ')) + "xy");
+    EXPECT_EQ(form.ListEdit->text().size(), 49);
+    Press(Qt::Key_Escape);
+    ClickCell(form.ListPaintBox, 0, 0);
+    EXPECT_EQ(form.ListEdit->maxLength(), 6);
+    ClickCell(form.RegPaintBox, 4, 0);
+    EXPECT_EQ(form.RegEdit->maxLength(), 6);
+    ClickCell(form.BinPaintBox, 8, 0);
+    EXPECT_EQ(form.BinEdit->maxLength(), 3);
 }
 
 } // namespace

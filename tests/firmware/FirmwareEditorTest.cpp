@@ -30,12 +30,12 @@ TEST_F(FirmwareTest, EditingKeys)
         {"word left from inside a word", {KeyOne, KeySpace, KeyTwo, KeyThree, KeyLeft, KeyWordLeft}, "1 23", 2},
         {"word right", {KeyOne, KeyTwo, KeySpace, KeySpace, KeyThree, KeyHome, KeyWordRight}, "12  3", 4},
         {"word right to the end", {KeyOne, KeySpace, KeyTwo, KeyHome, KeyWordRight, KeyWordRight}, "1 2", 3},
-        {"enter starts a new line", {KeyOne, KeyTwo, KeyEnter}, "", 0},
+        {"enter shows the result on a new line", {KeyOne, KeyTwo, KeyEnter, KeyThree}, "3", 1},
         {"up brings the entered line", {KeyOne, KeyTwo, KeyEnter, KeyThree, KeyUp}, "12", 2},
         {"exe enters as enter", {KeyOne, KeyExe, KeyUp}, "1", 1},
-        {"ans types the entered line", {KeyOne, KeyTwo, KeyEnter, KeyThree, KeyHome, KeyIns, KeyAns}, "123", 2},
+        {"ans types the last result", {KeyOne, KeyTwo, KeyEnter, KeyThree, KeyHome, KeyIns, KeyAns}, "123", 2},
         {"ans overwrites", {KeyOne, KeyTwo, KeyEnter, KeyThree, KeyHome, KeyAns}, "12", 2},
-        {"ans with no entered line", {KeyOne, KeyAns}, "1", 1},
+        {"ans with no result yet", {KeyOne, KeyAns}, "1", 1},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +168,7 @@ TEST_F(FirmwareTest, InfoShowsTheGreetingUntilTheNextKey)
 {
     Run(20);
     PressAll({KeyOne, KeyInfo});
-    EXPECT_EQ(Text(), Cells("PV-27 READY"));
+    EXPECT_EQ(Text(), Cells(Greeting));
     EXPECT_GE(CursorCell(), CellCount);
     Press(KeyTwo);
     EXPECT_EQ(Text(), Cells("12"));

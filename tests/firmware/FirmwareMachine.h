@@ -25,6 +25,7 @@ constexpr uint16_t ShiftByteAddress = 0x2070;
 constexpr uint16_t LineLengthAddress = 0x2004;
 constexpr uint16_t CursorAddress = 0x2006;
 constexpr int CursorByte = 0x60;
+constexpr const char* Greeting = "PV-27 CALC";
 
 // Slices a key is held and then left up: enough for the firmware to act on it and draw.
 constexpr int HoldSlices = 16;

@@ -13,7 +13,7 @@ constexpr char Zhe = '\xC6';
 TEST_F(FirmwareTest, GreetsAfterReset)
 {
     Run(20);
-    EXPECT_EQ(Text(), Cells("PV-27 READY"));
+    EXPECT_EQ(Text(), Cells(Greeting));
     EXPECT_GE(CursorCell(), CellCount);
     EXPECT_EQ(Digits(), "    ");
     EXPECT_TRUE(Lit(RunIndicator));
@@ -72,7 +72,7 @@ TEST_F(FirmwareTest, TwoKeysAtOnceAreIgnored)
     Run(HoldSlices);
     KeyIndex1 = KeyIndex2 = 0;
     Run(ReleaseSlices);
-    EXPECT_EQ(Text(), Cells("PV-27 READY"));
+    EXPECT_EQ(Text(), Cells(Greeting));
 
     KeyIndex1 = KeyOne; // a held key acts; another joining and leaving it adds nothing
     Run(HoldSlices);
@@ -200,14 +200,14 @@ TEST_F(FirmwareTest, HaltWhileStoppedComesWithTheWakingKey)
         Run(10);
     HaltRequest = true;
     Run(10);
-    EXPECT_EQ(Text(), Cells("PV-27 READY"));
+    EXPECT_EQ(Text(), Cells(Greeting));
     KeyIndex2 = KeyOne; // wakes the clock; the HALT comes first and this key resumes
     Run(HoldSlices);
     EXPECT_EQ(Text().substr(0, 4), "HALT");
     KeyIndex2 = 0;
     Run(ReleaseSlices);
     EXPECT_EQ(PSW & HaltModeBit, 0);
-    EXPECT_EQ(Text(), Cells("PV-27 READY"));
+    EXPECT_EQ(Text(), Cells(Greeting));
 }
 
 TEST_F(FirmwareTest, LineAndHistorySurvivePowerOff)
@@ -253,7 +253,7 @@ TEST_F(FirmwareTest, StartsCleanWithoutAValidMarker)
         Memory[d.address + 1] = uint8_t(d.value >> 8);
         PowerOn();
         Run(20);
-        EXPECT_EQ(Text(), Cells("PV-27 READY"));
+        EXPECT_EQ(Text(), Cells(Greeting));
         PressAll({KeyZero, KeyUp});
         EXPECT_EQ(Text(), Cells("0"));
     }
@@ -304,7 +304,7 @@ TEST_F(FirmwareTest, TrapWithTheStackInRomStillShows)
     Run(HoldSlices);
     EXPECT_EQ(Text().substr(0, 7), "TRAP 10");
     Press(KeyZero);
-    EXPECT_EQ(Text(), Cells("PV-27 READY")); // the line is empty: the greeting again
+    EXPECT_EQ(Text(), Cells(Greeting)); // the line is empty: the greeting again
     EXPECT_GE(SP.Word(), 0x27C0);
 }
 

@@ -1,6 +1,7 @@
 // make-pictures: draws face.bmp and digits.bmp, the two pictures the emulator loads from its
 // working folder, into the folder given on the command line.
 //   make-pictures [--png] <folder>   also writes face.png and digits.png, for looking at
+//   make-pictures --icons <folder>   writes the desktop icon as pv27-SIZE.png in the usual sizes
 //   make-pictures --key-table        prints the key legend and indicator tables as Markdown
 #include "KeyLegends.h"
 #include "Pictures.h"
@@ -39,7 +40,9 @@ bool Save(const QImage& image, const QDir& folder, const QString& name, const ch
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: make-pictures [--png] <output folder>\n       make-pictures --key-table\n");
+    std::fprintf(stderr, "usage: make-pictures [--png] <output folder>\n"
+                         "       make-pictures --icons <output folder>\n"
+                         "       make-pictures --key-table\n");
     return 2;
 }
 
@@ -52,6 +55,7 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
 
     bool png = false;
+    bool icons = false;
     QString folderName;
     for (int i = 1; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
@@ -63,6 +67,8 @@ int main(int argc, char** argv)
         }
         if (argument == QLatin1String("--png"))
             png = true;
+        else if (argument == QLatin1String("--icons"))
+            icons = true;
         else if (argument.startsWith(QLatin1Char('-')) || !folderName.isEmpty())
             return Usage();
         else
@@ -79,6 +85,12 @@ int main(int argc, char** argv)
     EnsureLegendFont();
     const QImage digits = MakeDigitSheet();
     const QImage face = MakeFace(digits);
+    if (icons) {
+        for (int size : IconSizes)
+            if (!Save(MakeIcon(face, size), folder, QStringLiteral("pv27-%1.png").arg(size), "PNG"))
+                return 1;
+        return 0;
+    }
     bool ok = Save(digits, folder, QStringLiteral("digits.bmp"), "BMP") &&
               Save(face, folder, QStringLiteral("face.bmp"), "BMP");
     if (ok && png)

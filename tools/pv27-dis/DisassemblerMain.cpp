@@ -145,9 +145,8 @@ int DisassemblerMain(std::span<const std::string_view> args, std::ostream& out, 
     // A machine just reset, without a key and with the largest RAM, so that 0x100-0x107 read as
     // the processor would see them. The image need not be a ROM, so CpuReset is not run on it.
     ClearMachine();
-    RamSize = MaxRamSize;
-    RamTop = uint16_t(RomEnd + MaxRamSize - 1);
-    ControlRegister.SetWord(0x0500); // as CpuReset leaves it: running, slow clock
+    SetRamSize(MaxRamSize);
+    ControlRegister.SetWord(ControlAfterReset);
     std::memcpy(Memory + base, image->data(), image->size());
 
     if (options.source) {

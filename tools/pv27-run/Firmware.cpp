@@ -15,6 +15,7 @@
 #include "Arguments.h"
 #include "DeviceText.h"
 #include "core/Cpu.h"
+#include "core/Keyboard.h"
 #include "keypad/Keys.h"
 #include "frontpanel/Lcd.h"
 #include "frontpanel/PictureFiles.h"
@@ -42,9 +43,6 @@ namespace {
 
 constexpr int64_t DefaultTicks = 100;
 constexpr int64_t MaxTicks = INT32_MAX;
-constexpr int32_t HaltKey = 76;
-constexpr int32_t LastKey = 81;
-constexpr int CursorInterval = 400, RunInterval = 10; // ms
 
 // Input at the start of a tick, before its run slice. At one tick releases come before presses,
 // so that a key released and pressed again at the same tick is seen pressed.

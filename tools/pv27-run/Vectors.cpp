@@ -24,7 +24,7 @@ using OrderedJson = nlohmann::ordered_json; // results keep the documented key o
 
 constexpr int64_t MaxSteps = 10'000'000;
 constexpr int64_t MaxWord = 0xFFFF;
-constexpr int64_t MaxMemAddress = 0xDFFE; // the last word of the memory array
+constexpr int64_t MaxMemAddress = MemorySize - 2; // the last word of the memory array
 
 struct VectorCase {
     std::string name;
@@ -33,7 +33,7 @@ struct VectorCase {
     std::vector<std::pair<uint16_t, uint16_t>> mem;
     uint16_t cpc = 0;
     uint16_t cps = 0;
-    uint16_t control = 0x0500;
+    uint16_t control = ControlAfterReset;
     uint16_t ramSize = MaxRamSize;
     int64_t steps = 0;
 };
@@ -69,18 +69,13 @@ void CheckKeys(const Json& object, const std::string& what, const std::set<std::
             throw CaseError(what + ": missing \"" + key + "\"");
 }
 
-// As the settings are read at start-up: the low 16 bits of the number, limited to 2048..49152, then
-// rounded up to a multiple of 16.
-uint16_t LimitRamSize(const Json& value)
+// As the settings are read at start-up: the low 16 bits of the number, limited as the machine
+// limits a RAM size.
+uint16_t ReadRamSize(const Json& value)
 {
     if (!value.is_number_integer())
         throw CaseError("initial.ram_size: expected an integer");
-    uint16_t size = value.is_number_unsigned() ? uint16_t(value.get<uint64_t>()) : uint16_t(value.get<int64_t>());
-    if (size < MinRamSize)
-        size = MinRamSize;
-    if (size > MaxRamSize)
-        size = MaxRamSize;
-    return uint16_t((size + 15) & 0xFFF0);
+    return LimitRamSize(value.is_number_unsigned() ? uint16_t(value.get<uint64_t>()) : uint16_t(value.get<int64_t>()));
 }
 
 VectorCase ParseCase(const Json& c)
@@ -121,7 +116,7 @@ VectorCase ParseCase(const Json& c)
     if (initial.contains("control"))
         v.control = Word(initial["control"], "initial.control");
     if (initial.contains("ram_size"))
-        v.ramSize = LimitRamSize(initial["ram_size"]);
+        v.ramSize = ReadRamSize(initial["ram_size"]);
     return v;
 }
 
@@ -131,8 +126,7 @@ uint16_t MemoryWord(uint32_t address) { return uint16_t(Memory[address] | (Memor
 OrderedJson RunCase(const VectorCase& v)
 {
     ClearMachine();
-    RamSize = v.ramSize;
-    RamTop = uint16_t(RomEnd + v.ramSize - 1);
+    SetRamSize(v.ramSize);
     for (unsigned n = 0; n < 8; ++n)
         RegisterCell(n).SetWord(v.regs[n]);
     PSW = v.psw;

@@ -1,0 +1,55 @@
+// Not run by default: make screenshots runs it to take the README's pictures from the program's
+// real windows, with the build's firmware and pictures: the device showing the demo firmware's
+// greeting, and the debug window as F3 opens it on the running firmware. They are written into the
+// folder named by PV27_SCREENSHOT_DIR (docs/) as pv27.png and pv27-debugger.png.
+#include "core/Def.h"
+#include "debugwindow/DebugForm.h"
+#include "frontpanel/Main.h"
+#include "host/VirtualKeys.h"
+#include "host/Warning.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ReadmeScreenshots, DISABLED_DeviceAndDebugger)
+{
+    const QString built = qEnvironmentVariable("PV27_BINARY_DIR") + "/assets/";
+    const QString output = qEnvironmentVariable("PV27_SCREENSHOT_DIR");
+    ASSERT_FALSE(output.isEmpty()) << "PV27_SCREENSHOT_DIR names no folder";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"rom.bin", "face.bmp", "digits.bmp"})
+        ASSERT_TRUE(QFile::copy(built + name, folder.filePath(name))) << "no " << name << " in " << built.toStdString();
+    const QString previousFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    QStringList warnings;
+    SetWarningFunction([&warnings](const QString& text) { warnings << text; });
+
+    {
+        // As the program's entry builds them.
+        TMainForm mainForm;
+        mainForm.show();
+        TDebugForm debugForm;
+        mainForm.ShowDebugWindow = [&debugForm] { debugForm.ShowWindow(); };
+        QTest::qWait(1500);
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join("; ").toStdString();
+        EXPECT_TRUE(mainForm.grab().save(output + "/pv27.png"));
+
+        mainForm.FormKeyDown(VirtualKey::F3, false);
+        mainForm.FormKeyUp(VirtualKey::F3);
+        QTest::qWait(300);
+        ASSERT_TRUE(debugForm.isVisible());
+        EXPECT_TRUE(debugForm.grab().save(output + "/pv27-debugger.png"));
+        debugForm.hide();
+        mainForm.close();
+    }
+    SetWarningFunction({});
+    QDir::setCurrent(previousFolder);
+}
+
+} // namespace
