@@ -1,7 +1,11 @@
 #include "Main.h"
 
-#include "keypad/Keys.h"
+#include "FaceOverlay.h"
+#include "MainMenu.h"
 #include "PictureCopy.h"
+#include "RunSpeed.h"
+#include "keypad/KeyAreas.h"
+#include "keypad/Keys.h"
 #include "PictureFiles.h"
 #include "Settings.h"
 #include "Startup.h"
@@ -9,7 +13,9 @@
 #include "host/Clock.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QScreen>
 #include <QWindow>
 #include <cmath>
@@ -26,14 +32,12 @@ KeyEventInput InputOf(const QKeyEvent* event)
     input.Text = event->text();
     input.Ctrl = event->modifiers() & Qt::ControlModifier;
     input.Alt = event->modifiers() & Qt::AltModifier;
+    input.Shift = event->modifiers() & Qt::ShiftModifier;
     input.Keypad = event->modifiers() & Qt::KeypadModifier;
     input.AutoRepeat = event->isAutoRepeat();
     input.ScanCode = event->nativeScanCode();
     return input;
 }
-
-// Mouse positions in logical pixels of the face, whatever the screen's scale factor.
-int Logical(qreal coordinate) { return int(std::floor(coordinate)); }
 
 } // namespace
 
@@ -41,6 +45,7 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("PV27"));
     setFixedSize(FaceWidth, FaceHeight);
+    SetRoundedCorners();
     // Every paint covers its whole area from FaceBuffer: no background to erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -66,7 +71,21 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     keyStrokes.OnKeyUp = [this](uint16_t virtualKey) { FormKeyUp(virtualKey); };
 
     FormCreate();
+
+    Choices = ReadWindowSettings();
+    keyStrokes.LatinLetters = Choices.LatinLetters;
+    if (Choices.AlwaysOnTop)
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    menu = std::make_unique<TMainMenu>(*this);
+    if (Choices.Zoom != 100) {
+        ApplyZoom();
+        if (const QScreen* display = screen())
+            move(display->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    UpdateTitle();
 }
+
+TMainForm::~TMainForm() = default;
 
 void TMainForm::FormCreate()
 {
@@ -81,6 +100,7 @@ void TMainForm::FormShow()
     // A warning box of the loading runs the event loop, in which the window may have been closed.
     if (closed)
         return;
+    faceWatch = Pictures.WatchBuffer.copy();
     update();
     // The LCD starts blank; the first refresh draws every element and brings it to the window.
     LcdDisplay.ResetForShow();
@@ -124,13 +144,24 @@ void TMainForm::FormClose()
     Pictures = FacePictures{};
 }
 
-void TMainForm::OnRunTimer() { RunSlice(runSliceShowDebugWindow); }
+void TMainForm::OnRunTimer()
+{
+    if (paused)
+        return;
+    // The paste types only while the processor runs, so that the firmware sees every key.
+    if (Paste.Active() && !EmulationPaused && SkipTicks == 0 && Paste.Tick())
+        QTimer::singleShot(0, this, [this] { PasteEnded(); });
+    RunTick(Choices.Speed, runSliceShowDebugWindow);
+}
 
 // The LCD's refresh step: an idle refresh draws nothing and asks for no repaint.
 void TMainForm::OnRefreshTimer()
 {
-    if (!closed && LcdDisplay.RefreshStep())
+    if (closed)
+        return;
+    if (LcdDisplay.RefreshStep())
         RepaintLcd();
+    UpdatePressedKeys();
 }
 
 // Toggles the LCD cursor's phase; the next refresh shows it.
@@ -154,11 +185,19 @@ void TMainForm::FormKeyUp(uint16_t /*virtualKey*/) { Keys::FormKeyUp(); }
 
 void TMainForm::FormMouseDown(Qt::MouseButton button, int x, int y)
 {
+    // A device key pressed by hand ends a paste under way.
+    if (button == Qt::LeftButton && Paste.Active() && FindKeyAt(x, y) <= FaceKeyCount)
+        StopPaste();
     if (Keys::FormMouseDown(x, y, button == Qt::LeftButton) == Keys::MouseAction::StartWindowDrag)
         StartWindowDrag();
+    UpdatePressedKeys();
 }
 
-void TMainForm::FormMouseMove(int x, int y) { Keys::FormMouseMove(x, y); }
+void TMainForm::FormMouseMove(int x, int y)
+{
+    Keys::FormMouseMove(x, y);
+    UpdatePressedKeys();
+}
 
 void TMainForm::FormMouseUp(Qt::MouseButton button, int x, int y)
 {
@@ -167,9 +206,14 @@ void TMainForm::FormMouseUp(Qt::MouseButton button, int x, int y)
     Keys::FormMouseMove(x, y);
     if (Keys::FormMouseUp(button == Qt::LeftButton) == Keys::MouseAction::CloseWindow)
         close(); // the same close sequence as the host's close command
+    UpdatePressedKeys();
 }
 
-void TMainForm::FormDeactivate() { Keys::FormDeactivate(); }
+void TMainForm::FormDeactivate()
+{
+    Keys::FormDeactivate();
+    UpdatePressedKeys();
+}
 
 bool TMainForm::StartWindowDrag()
 {
@@ -195,7 +239,23 @@ void TMainForm::paintEvent(QPaintEvent* event)
     if (closed)
         return;
     QPainter painter(this);
-    FormPaint(painter, event->rect());
+    const qreal scale = Scale();
+    if (scale == 1) {
+        FormPaint(painter, event->rect());
+    } else {
+        // Crisp pixels: the face is scaled without smoothing, and every paint maps the same window
+        // pixel to the same face pixel, so that partial paints join without seams.
+        painter.setClipRegion(event->region());
+        painter.scale(scale, scale);
+        const QRect area = QRectF(event->rect().x() / scale, event->rect().y() / scale,
+                                  event->rect().width() / scale, event->rect().height() / scale)
+                               .toAlignedRect();
+        FormPaint(painter, area);
+    }
+    for (int32_t key : shownPressed)
+        PaintPressedKey(painter, key);
+    if (keyboardMapShown)
+        PaintKeyboardMap(painter, Choices.LatinLetters);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -207,29 +267,54 @@ void TMainForm::closeEvent(QCloseEvent* event)
         EndProgram();
 }
 
-void TMainForm::keyPressEvent(QKeyEvent* event) { keyStrokes.Press(InputOf(event)); }
+void TMainForm::keyPressEvent(QKeyEvent* event)
+{
+    const KeyEventInput input = InputOf(event);
+    if (input.QtKey == Qt::Key_Menu || (input.QtKey == Qt::Key_F10 && input.Shift)) {
+        if (!input.AutoRepeat)
+            OpenMenu(mapToGlobal(rect().center()));
+        return;
+    }
+    if (QAction* action = MenuShortcut(input)) {
+        if (!input.AutoRepeat)
+            action->trigger();
+        return;
+    }
+    // Any device key ends a paste under way; Escape only ends it.
+    if (Paste.Active()) {
+        StopPaste();
+        if (input.QtKey == Qt::Key_Escape)
+            return;
+    }
+    keyStrokes.Press(input);
+    UpdatePressedKeys();
+}
 
-void TMainForm::keyReleaseEvent(QKeyEvent* event) { keyStrokes.Release(InputOf(event)); }
+void TMainForm::keyReleaseEvent(QKeyEvent* event)
+{
+    keyStrokes.Release(InputOf(event));
+    UpdatePressedKeys();
+}
 
 void TMainForm::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         pressGlobalPosition = event->globalPosition().toPoint();
-    FormMouseDown(event->button(), Logical(event->position().x()), Logical(event->position().y()));
+    FormMouseDown(event->button(), FaceCoordinate(event->position().x()), FaceCoordinate(event->position().y()));
 }
 
 void TMainForm::mouseMoveEvent(QMouseEvent* event)
 {
     if (followingPointer && (event->buttons() & Qt::LeftButton))
         move(event->globalPosition().toPoint() - grabOffset);
-    FormMouseMove(Logical(event->position().x()), Logical(event->position().y()));
+    FormMouseMove(FaceCoordinate(event->position().x()), FaceCoordinate(event->position().y()));
 }
 
 void TMainForm::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         followingPointer = false;
-    FormMouseUp(event->button(), Logical(event->position().x()), Logical(event->position().y()));
+    FormMouseUp(event->button(), FaceCoordinate(event->position().x()), FaceCoordinate(event->position().y()));
 }
 
 void TMainForm::changeEvent(QEvent* event)
@@ -245,3 +330,21 @@ void TMainForm::changeEvent(QEvent* event)
 
 // Tab is a key of the device, not a move of the focus.
 bool TMainForm::focusNextPrevChild(bool) { return false; }
+
+void TMainForm::contextMenuEvent(QContextMenuEvent* event) { OpenMenu(event->globalPos()); }
+
+bool TMainForm::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int32_t key = FindKeyAt(FaceCoordinate(help->pos().x()), FaceCoordinate(help->pos().y()));
+    const QString tip = KeyToolTip(key, Choices.LatinLetters);
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, this, ToWindow(FaceKeyRect(key)));
+    }
+    return true;
+}

@@ -3,22 +3,30 @@
 // emulator, and turns Qt's events into the handlers of the front panel.
 #pragma once
 
+#include "Dialogs.h"
 #include "Lcd.h"
 #include "MemoryImages.h"
+#include "PasteTyper.h"
 #include "Pictures.h"
 #include "Watch.h"
+#include "WindowSettings.h"
 #include "host/KeyStrokes.h"
 #include "host/RunTimer.h"
 
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+class TMainMenu;
 
 class TMainForm : public QWidget {
 public:
     // Runs FormCreate: the window is ready to be shown, with the settings read and the images loaded.
     TMainForm();
+    ~TMainForm() override;
 
     // Shows the debug window, which pauses emulation; F3 and the run slice call it. Empty: nothing.
     std::function<void()> ShowDebugWindow;
@@ -34,6 +42,11 @@ public:
     QTimer CursorTimer;   // 400 ms, the LCD cursor's blink
     QTimer WatchTimer;    // 167 ms, the watch; runs only for WatchMode 0..2
     RamImageState RamImage = RamImageState::Missing;
+    // The file, question and message boxes of the menu's commands; tests replace them.
+    TDialogs Dialogs = StandardDialogs();
+    // Speed, zoom, always on top and Latin letters for this session (pv27.ini gives the start).
+    WindowChoices Choices;
+    TPasteTyper Paste;
 
     void FormCreate();
     void FormShow();
@@ -62,10 +75,54 @@ public:
     bool FollowingPointer() const { return followingPointer; }
 
     // Bring the LCD or the watch area of the screen up to date from the pictures.
-    void RepaintLcd() { update(LcdX, LcdY, LcdWidth, LcdHeight); }
-    void RepaintWatch() { update(WatchX, WatchY, WatchWidth, WatchHeight); }
+    void RepaintLcd() { update(ToWindow({LcdX, LcdY, LcdWidth, LcdHeight})); }
+    void RepaintWatch() { update(ToWindow({WatchX, WatchY, WatchWidth, WatchHeight})); }
 
     bool Closed() const { return closed; }
+
+    // ---- the context menu and what it offers ----
+    TMainMenu& Menu() { return *menu; }
+    // Opens the context menu at a point of the screen; returns at once.
+    void OpenMenu(const QPoint& globalPosition);
+    // A power cycle of the device: the display memory cleared and the processor reset; RAM kept.
+    void PowerCycle();
+    // Save states: through the file dialog, or the one quick slot beside ram.bin. Failures and
+    // refusals are shown as warnings; a state made with another ROM loads only if the user agrees.
+    void AskSaveState();
+    void AskLoadState();
+    void QuickSave();
+    void QuickLoad();
+    bool SaveStateTo(const QString& file);
+    bool LoadStateFrom(const QString& file);
+    static QString QuickSaveFile();
+    // The window as it shows (scale 0), or the LCD alone at 1x, 2x or 4x with crisp pixels.
+    QImage Screenshot(int scale);
+    // Copies the screenshot to the clipboard and saves it as PNG where the user says.
+    void TakeScreenshot(int scale);
+    // Types the clipboard's text (PasteText for a given text); Escape or any device key stops it.
+    void PasteClipboard();
+    void PasteText(const QString& text);
+    void StopPaste();
+    void SetSpeed(int32_t speed);
+    void SetPaused(bool paused);
+    bool Paused() const { return paused; }
+    void SetZoom(int32_t percent);
+    qreal Scale() const { return Choices.Zoom / 100.0; }
+    void SetAlwaysOnTop(bool on);
+    void SetWatchMode(int32_t mode);
+    void SetLatinLetters(bool on);
+    void SetKeyboardMapShown(bool shown);
+    bool KeyboardMapShown() const { return keyboardMapShown; }
+    void ShowAbout();
+    // The title: "PV27", and the speed or "paused" while they are not the usual.
+    QString TitleText() const;
+    // The keys drawn held (mouse, keyboard); 0 for none.
+    int32_t ShownPressedKey(int source) const { return shownPressed[source]; }
+    // Redraws the held keys when KeyIndex1 or KeyIndex2 changed since they were last drawn.
+    void UpdatePressedKeys();
+
+    // Window areas for face rectangles at the current zoom.
+    QRect ToWindow(const QRect& faceRect) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -78,9 +135,26 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // The menu item a key press stands for (F1, F2, Ctrl+V, ...), or nullptr for a key of the device.
+    QAction* MenuShortcut(const KeyEventInput& input) const;
+    // Face coordinates of a window position at the current zoom.
+    int FaceCoordinate(qreal windowCoordinate) const;
+    void ApplyZoom();
+    // Cuts the window to the face's rounded corners where the platform can shape windows.
+    void SetRoundedCorners();
+    void UpdateTitle();
+    void PasteEnded();
+
     TKeyStrokes keyStrokes;
+    std::unique_ptr<TMainMenu> menu;
+    bool paused = false;
+    bool keyboardMapShown = false;
+    int32_t shownPressed[2] = {0, 0};
+    QImage faceWatch; // the face picture's own watch area, shown while the watch is off
     std::function<void()> runSliceShowDebugWindow;
     bool shown = false;
     bool closed = false;

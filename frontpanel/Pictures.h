@@ -17,6 +17,8 @@ struct FacePictures {
 // Places in the face the program relies on.
 constexpr int FaceWidth = 745;
 constexpr int FaceHeight = 700;
+// The face's shell has rounded corners of this radius; the window is cut to them.
+constexpr int FaceCornerRadius = 24;
 constexpr int LcdX = 70, LcdY = 110, LcdWidth = 257, LcdHeight = 60;
 constexpr int IndicatorStripHeight = 23;
 constexpr int WatchX = 255, WatchY = 237, WatchWidth = 77, WatchHeight = 51;

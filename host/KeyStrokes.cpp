@@ -1,11 +1,12 @@
 #include "KeyStrokes.h"
 
 #include "CodePage1251.h"
+#include "LatinLayout.h"
 #include "VirtualKeys.h"
 
 #include <Qt>
 
-static uint16_t VirtualKeyOf(const KeyEventInput& input)
+uint16_t TKeyStrokes::VirtualKeyOf(const KeyEventInput& input)
 {
     const uint16_t code = VirtualKeyFromQt(input.QtKey, input.Keypad);
     if (code != VirtualKey::None)
@@ -14,7 +15,7 @@ static uint16_t VirtualKeyOf(const KeyEventInput& input)
     return LetterKeyFromScanCode(input.ScanCode);
 }
 
-QByteArray TKeyStrokes::CharactersOf(const KeyEventInput& input, uint16_t virtualKey)
+QByteArray TKeyStrokes::CharactersOf(const KeyEventInput& input, uint16_t virtualKey, bool latinLetters)
 {
     if (virtualKey == VirtualKey::Escape)
         return QByteArray(1, '\x1B');
@@ -35,6 +36,13 @@ QByteArray TKeyStrokes::CharactersOf(const KeyEventInput& input, uint16_t virtua
         return QByteArray(1, '\x0D');
     default:
         break;
+    }
+    // Only a Latin character is turned: a Cyrillic layout already gives the letter itself.
+    if (latinLetters && input.Text.size() == 1 && input.Text[0].unicode() > 0x20 && input.Text[0].unicode() < 0x7F) {
+        const int letter = input.ScanCode != 0 ? CyrillicAtKeyCode(input.ScanCode)
+                                               : CyrillicForLatinCharacter(char(input.Text[0].unicode()));
+        if (letter >= 0)
+            return QByteArray(1, char(letter));
     }
     QByteArray characters;
     for (QChar c : input.Text) {
@@ -60,7 +68,7 @@ void TKeyStrokes::Press(const KeyEventInput& input)
         heldKeys[input.ScanCode] = virtualKey;
     if (OnKeyDown)
         OnKeyDown(virtualKey, input.Ctrl);
-    const QByteArray characters = CharactersOf(input, virtualKey);
+    const QByteArray characters = CharactersOf(input, virtualKey, LatinLetters);
     for (char c : characters)
         if (OnKeyPress)
             OnKeyPress(uint8_t(c));

@@ -101,21 +101,40 @@ KeyAction FormKeyDown(uint16_t virtualKey, bool ctrl)
     return KeyAction::None;
 }
 
-void FormKeyPress(uint8_t c)
+namespace {
+
+// The table entry of a typed character, or nullptr for one that leaves the keyboard key unchanged.
+const KeyEntry* EntryOf(uint8_t c)
 {
+    static constexpr KeyEntry Ctrl_N{2, 0}, Ctrl_P{1, 0}, Ctrl_T{6, 0}, Esc{12, 0}, Yo{47, 0};
     switch (c) {
-    case 0x0E: KeyIndex2 = 2; return;  // Ctrl+N
-    case 0x10: KeyIndex2 = 1; return;  // Ctrl+P
-    case 0x14: KeyIndex2 = 6; return;  // Ctrl+T
-    case 0x1B: KeyIndex2 = 12; return; // Esc
-    case 0xA8:                         // Yo, capital and small
-    case 0xB8: KeyIndex2 = 47; return;
+    case 0x0E: return &Ctrl_N;
+    case 0x10: return &Ctrl_P;
+    case 0x14: return &Ctrl_T;
+    case 0x1B: return &Esc;
+    case 0xA8: // Yo, capital and small
+    case 0xB8: return &Yo;
     default: break;
     }
     if (c >= 0x20 && c <= 0x3F)
-        PressTyped(CharKeyTable[c - 0x20]);
-    else if (c >= 0xC0)
-        PressTyped(LetterKeyTable[(c - 0xC0) & 0x1F]);
+        return &CharKeyTable[c - 0x20];
+    if (c >= 0xC0)
+        return &LetterKeyTable[(c - 0xC0) & 0x1F];
+    return nullptr;
+}
+
+} // namespace
+
+void FormKeyPress(uint8_t c)
+{
+    if (const KeyEntry* entry = EntryOf(c))
+        PressTyped(*entry);
+}
+
+int32_t KeyOfCharacter(uint8_t c)
+{
+    const KeyEntry* entry = EntryOf(c);
+    return entry ? entry->Key : 0;
 }
 
 void FormKeyUp() { KeyIndex2 = 0; }

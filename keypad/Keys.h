@@ -40,6 +40,8 @@ enum class KeyAction {
 KeyAction FormKeyDown(uint16_t virtualKey, bool ctrl);
 // c is the typed character in code page 1251.
 void FormKeyPress(uint8_t c);
+// The key FormKeyPress(c) presses, 0 for a character that presses none.
+int32_t KeyOfCharacter(uint8_t c);
 // Any key going up releases the keyboard key.
 void FormKeyUp();
 // The window lost activation: both the mouse key and the keyboard key are let go.

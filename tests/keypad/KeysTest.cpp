@@ -196,3 +196,19 @@ TEST_F(KeysTest, BothSourcesHeldTogetherAndLetGo)
 }
 
 } // namespace
+
+namespace {
+
+TEST(KeyOfCharacter, NamesTheKeyEveryCharacterPresses)
+{
+    for (int c = 0; c < 256; ++c) {
+        ClearMachine();
+        Keys::FormKeyPress(uint8_t(c));
+        EXPECT_EQ(KeyIndex2, Keys::KeyOfCharacter(uint8_t(c))) << "character " << c;
+    }
+    EXPECT_EQ(Keys::KeyOfCharacter('#'), 0);
+    EXPECT_EQ(Keys::KeyOfCharacter('q'), 0);
+    EXPECT_EQ(Keys::KeyOfCharacter(0xDF), 72); // Я
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include "MainMenu.h"
+
+#include "Main.h"
+#include "Settings.h"
+#include "WindowSettings.h"
+
+#include <QActionGroup>
+
+namespace {
+
+QAction* Item(QMenu* menu, const QString& text, const QKeySequence& shortcut = {})
+{
+    QAction* action = menu->addAction(text);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        // Shown in the menu and active while it is open; the window handles the keys itself
+        // otherwise (TMainForm::MenuShortcut), before they reach the device.
+        action->setShortcutContext(Qt::WidgetShortcut);
+    }
+    return action;
+}
+
+QAction* Choice(QMenu* menu, QActionGroup* group, const QString& text)
+{
+    QAction* action = menu->addAction(text);
+    action->setCheckable(true);
+    group->addAction(action);
+    return action;
+}
+
+} // namespace
+
+QString SpeedName(int32_t speed) { return speed == 0 ? QStringLiteral("unlimited") : QStringLiteral("%1x").arg(speed); }
+
+TMainMenu::TMainMenu(TMainForm& form) : Menu(&form), Form(form)
+{
+    QMenu* m = &Menu;
+    Reset = Item(m, QStringLiteral("&Reset"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    m->addSeparator();
+    SaveState = Item(m, QStringLiteral("&Save state..."), QKeySequence(Qt::CTRL | Qt::Key_S));
+    LoadState = Item(m, QStringLiteral("&Load state..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QuickSave = Item(m, QStringLiteral("&Quick save"), QKeySequence(Qt::Key_F2));
+    QuickLoad = Item(m, QStringLiteral("Quick l&oad"), QKeySequence(Qt::Key_F4));
+    m->addSeparator();
+    ScreenshotMenu = m->addMenu(QStringLiteral("Scree&nshot"));
+    ScreenshotWindow = Item(ScreenshotMenu, QStringLiteral("&Window..."), QKeySequence(Qt::Key_F12));
+    for (int scale : {1, 2, 4})
+        ScreenshotLcd[scale] = Item(ScreenshotMenu, QStringLiteral("&LCD at %1x...").arg(scale));
+    Paste = Item(m, QStringLiteral("&Paste text"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    m->addSeparator();
+    SpeedMenu = m->addMenu(QStringLiteral("Spee&d"));
+    auto* speeds = new QActionGroup(SpeedMenu);
+    for (int32_t speed : SpeedChoices)
+        Speed[speed] = Choice(SpeedMenu, speeds, SpeedName(speed));
+    Pause = Item(m, QStringLiteral("P&ause"), QKeySequence(Qt::Key_Pause));
+    Pause->setCheckable(true);
+    ZoomMenu = m->addMenu(QStringLiteral("&Zoom"));
+    auto* zooms = new QActionGroup(ZoomMenu);
+    for (int32_t zoom : ZoomChoices)
+        Zoom[zoom] = Choice(ZoomMenu, zooms, QStringLiteral("%1 %").arg(zoom));
+    AlwaysOnTop = Item(m, QStringLiteral("Always on &top"));
+    AlwaysOnTop->setCheckable(true);
+    WatchMenu = m->addMenu(QStringLiteral("&Watch"));
+    auto* watches = new QActionGroup(WatchMenu);
+    Watch[0] = Choice(WatchMenu, watches, QStringLiteral("Time with seconds"));
+    Watch[1] = Choice(WatchMenu, watches, QStringLiteral("Time with the month"));
+    Watch[2] = Choice(WatchMenu, watches, QStringLiteral("Date"));
+    Watch[3] = Choice(WatchMenu, watches, QStringLiteral("Off"));
+    LatinLetters = Item(m, QStringLiteral("Latin letters type &Cyrillic"));
+    LatinLetters->setCheckable(true);
+    m->addSeparator();
+    Debugger = Item(m, QStringLiteral("De&bugger"), QKeySequence(Qt::Key_F3));
+    KeyboardMap = Item(m, QStringLiteral("&Keyboard map"), QKeySequence(Qt::Key_F1));
+    KeyboardMap->setCheckable(true);
+    About = Item(m, QStringLiteral("Ab&out"));
+    m->addSeparator();
+    Quit = Item(m, QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    QObject::connect(Reset, &QAction::triggered, &form, [&form] { form.PowerCycle(); });
+    QObject::connect(SaveState, &QAction::triggered, &form, [&form] { form.AskSaveState(); });
+    QObject::connect(LoadState, &QAction::triggered, &form, [&form] { form.AskLoadState(); });
+    QObject::connect(QuickSave, &QAction::triggered, &form, [&form] { form.QuickSave(); });
+    QObject::connect(QuickLoad, &QAction::triggered, &form, [&form] { form.QuickLoad(); });
+    QObject::connect(ScreenshotWindow, &QAction::triggered, &form, [&form] { form.TakeScreenshot(0); });
+    for (auto [scale, action] : ScreenshotLcd)
+        QObject::connect(action, &QAction::triggered, &form, [&form, scale = scale] { form.TakeScreenshot(scale); });
+    QObject::connect(Paste, &QAction::triggered, &form, [&form] { form.PasteClipboard(); });
+    for (auto [speed, action] : Speed)
+        QObject::connect(action, &QAction::triggered, &form, [&form, speed = speed] { form.SetSpeed(speed); });
+    QObject::connect(Pause, &QAction::triggered, &form, [&form](bool on) { form.SetPaused(on); });
+    for (auto [zoom, action] : Zoom)
+        QObject::connect(action, &QAction::triggered, &form, [&form, zoom = zoom] { form.SetZoom(zoom); });
+    QObject::connect(AlwaysOnTop, &QAction::triggered, &form, [&form](bool on) { form.SetAlwaysOnTop(on); });
+    for (auto [mode, action] : Watch)
+        QObject::connect(action, &QAction::triggered, &form, [&form, mode = mode] { form.SetWatchMode(mode); });
+    QObject::connect(LatinLetters, &QAction::triggered, &form, [&form](bool on) { form.SetLatinLetters(on); });
+    QObject::connect(Debugger, &QAction::triggered, &form, [&form] {
+        if (form.ShowDebugWindow)
+            form.ShowDebugWindow();
+    });
+    QObject::connect(KeyboardMap, &QAction::triggered, &form, [&form](bool on) { form.SetKeyboardMapShown(on); });
+    QObject::connect(About, &QAction::triggered, &form, [&form] { form.ShowAbout(); });
+    QObject::connect(Quit, &QAction::triggered, &form, [&form] { form.close(); });
+    Refresh();
+}
+
+void TMainMenu::Refresh()
+{
+    const WindowChoices& c = Form.Choices;
+    for (auto [speed, action] : Speed)
+        action->setChecked(speed == c.Speed);
+    SpeedMenu->setTitle(c.Speed == 1 ? QStringLiteral("Spee&d") : QStringLiteral("Spee&d: ") + SpeedName(c.Speed));
+    Pause->setChecked(Form.Paused());
+    Pause->setText(Form.Paused() ? QStringLiteral("P&ause (paused)") : QStringLiteral("P&ause"));
+    for (auto [zoom, action] : Zoom)
+        action->setChecked(zoom == c.Zoom);
+    AlwaysOnTop->setChecked(c.AlwaysOnTop);
+    for (auto [mode, action] : Watch)
+        action->setChecked(mode == (WatchMode >= 0 && WatchMode <= 2 ? WatchMode : 3));
+    LatinLetters->setChecked(c.LatinLetters);
+    KeyboardMap->setChecked(Form.KeyboardMapShown());
+}
