@@ -3,6 +3,7 @@
 #include "WindowMenuFixture.h"
 
 #include "core/Cpu.h"
+#include "frontpanel/Settings.h"
 #include "state/MachineState.h"
 
 #include <QClipboard>
