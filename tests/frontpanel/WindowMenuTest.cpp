@@ -358,8 +358,15 @@ TEST_F(WindowMenu, AlwaysOnTopWatchModeAboutDebuggerAndQuit)
     EXPECT_EQ(ReadFile("ram.bin").size(), 2048); // the close sequence ran
 }
 
+QByteArray ShippedSettings()
+{
+    QFile file(qEnvironmentVariable("PV27_SOURCE_DIR") + "/assets/pv27.ini");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+}
+
 TEST_F(WindowMenu, WindowSettingsComeFromTheIniFile)
 {
+    ASSERT_TRUE(ShippedSettings().contains("[Window]"));
     struct Case {
         QByteArray Text;
         int32_t Speed, Zoom;
@@ -370,6 +377,8 @@ TEST_F(WindowMenu, WindowSettingsComeFromTheIniFile)
         {"[Window]\nSpeed=4\nZoom=200\nAlwaysOnTop=1\nLatinLetters=1\n", 4, 200, true, true},
         {"[Window]\nSpeed=0\nZoom=150\n", 0, 150, false, false},
         {"[Window]\nSpeed=3\nZoom=120\nAlwaysOnTop=2\nLatinLetters=yes\n", 1, 100, false, false},
+        // The file the run folder starts with documents the defaults and must give them.
+        {ShippedSettings(), 1, 100, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text.toStdString());
