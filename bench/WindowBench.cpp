@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWindow>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -23,7 +25,14 @@ void EnsureApplication()
     static char name[] = "pv27-bench";
     static char* argv[] = {name, nullptr};
     // Lives until the process ends: the benchmarks' windows come and go under it.
-    static QApplication* application = new QApplication(argc, argv);
+    static QApplication* application = [] {
+        // The headless platform says on every popup what it cannot do; that is no news here.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            if (!text.startsWith(QLatin1String("This plugin does not support")))
+                std::fprintf(stderr, "%s\n", qPrintable(text));
+        });
+        return new QApplication(argc, argv);
+    }();
     (void)application;
 }
 
@@ -47,6 +56,9 @@ public:
         WriteFile("rom.bin", rom);
         Form = std::make_unique<TMainForm>();
         Form->show();
+        // Painting starts once the platform has shown the window.
+        while (!Form->windowHandle() || !Form->windowHandle()->isExposed())
+            QApplication::processEvents();
         Form->RunTimer.SetEnabled(false);
         Form->RefreshTimer.stop();
         Form->CursorTimer.stop();

@@ -51,6 +51,18 @@ TEST_F(WindowMenu, OpensFromTheRightButtonShiftF10AndTheMenuKey)
     EXPECT_EQ(m.QuickLoad->shortcut(), QKeySequence(Qt::Key_F4));
     EXPECT_EQ(m.KeyboardMap->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(m.Paste->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    // Each menu's items are reached by letters of their own.
+    for (const QMenu* list : std::initializer_list<const QMenu*>{&m.Menu, m.SpeedMenu, m.ZoomMenu, m.WatchMenu, m.ScreenshotMenu}) {
+        QSet<QChar> letters;
+        for (const QAction* a : list->actions()) {
+            const QString text = a->text();
+            const qsizetype amp = text.indexOf('&');
+            if (a->isSeparator() || amp < 0)
+                continue;
+            EXPECT_FALSE(letters.contains(text[amp + 1].toLower())) << text.toStdString();
+            letters.insert(text[amp + 1].toLower());
+        }
+    }
     // A shortcut is the window's: it presses no device key.
     ClickKey(form.get(), Qt::Key_F1);
     EXPECT_TRUE(form->KeyboardMapShown());
