@@ -94,8 +94,9 @@ pop_acc:
 ; Rounding into num_acc. The limbs of a result are in work[0..9] (work[0] the most significant),
 ; its sign in res_sign, and res_exp is the decimal exponent of work[0]'s last digit. Leading
 ; zero limbs are shifted out (the zero words of work_pad follow work), then leading zero digits
-; (a multiplication by 10, 100 or 1000 of six limbs), the fifth limb rounds the fourth half away
-; from zero (the sign stands apart), and the range is checked.
+; (a multiplication by 10, 100 or 1000 of the first five limbs), the fifth limb rounds the fourth
+; half away from zero (the sign stands apart), and the range is checked. Products, whose work[0]
+; is never 0, come in at finish_digits.
 
 finish:
         mov #work,r1
@@ -126,59 +127,60 @@ finish_digits:
         mov work,r0
         cmp r0,#3E8
         bhis finish_round
-        mov #0A,r4
+        mov #0A,r4              ; R4: the factor, R3: 10000 / R4
+        mov #3E8,r3
         dec r5
         cmp r0,#64
         bhis finish_shift
         mov #64,r4
+        mov r4,r3
         dec r5
         cmp r0,#0A
         bhis finish_shift
         mov #3E8,r4
+        mov #0A,r3
         dec r5
+; work[0..3] times R4, each limb taking the top digits of the next. What comes up from work[5]
+; cannot carry into work[3], nor move work[4] across 5000: so work[4] alone decides the rounding.
 finish_shift:
-        mov work+0A,r2          ; work[0..4] times R4, with what comes up from work[5]
-        mul r4,r2
-        div #2710,r2
-        mov #work+0A,r3
-        mov -(r3),r0
-        mul r4,r0
-        add r2,r1
-        adc r0
-        div #2710,r0
-        mov r1,(r3)
-        mov r0,r2
-        mov -(r3),r0
-        mul r4,r0
-        add r2,r1
-        adc r0
-        div #2710,r0
-        mov r1,(r3)
-        mov r0,r2
-        mov -(r3),r0
-        mul r4,r0
-        add r2,r1
-        adc r0
-        div #2710,r0
-        mov r1,(r3)
-        mov r0,r2
-        mov -(r3),r0
-        mul r4,r0
-        add r2,r1
-        adc r0
-        div #2710,r0
-        mov r1,(r3)
-        mov r0,r2
-        mov -(r3),r0
-        mul r4,r0
-        add r2,r1
-        adc r0
-        div #2710,r0
-        mov r1,(r3)
+        mov r5,res_exp
+        mov r0,r5
+        mul r4,r5               ; odd register: the low word, below 10000 here
+        clr r0
+        mov work+2,r1
+        div r3,r0
+        add r0,r5
+        mov r5,work
+        mov r1,r5
+        mul r4,r5
+        clr r0
+        mov work+4,r1
+        div r3,r0
+        add r0,r5
+        mov r5,work+2
+        mov r1,r5
+        mul r4,r5
+        clr r0
+        mov work+6,r1
+        div r3,r0
+        add r0,r5
+        mov r5,work+4
+        mov r1,r5
+        mul r4,r5
+        clr r0
+        mov work+8,r1
+        div r3,r0
+        add r0,r5
+        mov r5,work+6
+        asl r1                  ; what work[4] keeps below the digits taken: half of R3 or more
+        cmp r1,r3
+        blo finish_copy
+        br finish_up
 finish_round:
         mov r5,res_exp
         cmp work+8,#1388        ; 5000
         blo finish_copy
+finish_up:
         mov #work+8,r1
 finish_carry:
         inc -(r1)
@@ -200,10 +202,25 @@ finish_copy:
         bgt range_over
         cmp res_exp,#0FF9D      ; -99
         bge range_done
+        tst pow_wide
+        bne range_wide_low
         jmp acc_zero
 range_over:
+        tst pow_wide
+        bne range_wide_high
         mov #text_overflow,r0
         jmp calc_raise
+; While pow_wide is set the exponent goes on beyond the range and saturates at +-9999, which
+; the reciprocal then turns into 0 or OVERFLOW; the steps of a power only move away from 1.
+range_wide_high:
+        cmp res_exp,#270F
+        ble range_done
+        mov #270F,num_acc+2
+        rts pc
+range_wide_low:
+        cmp res_exp,#0D8F1      ; -9999
+        bge range_done
+        mov #0D8F1,num_acc+2
 range_done:
         rts pc
 
@@ -368,6 +385,49 @@ mul_both:
         sub #2,r0               ; work[0]: the product's digits 10^28 to 10^31
         mov r0,res_exp
         mov #num_acc,r4
+        mov 6(r5),r0
+        bis 8(r5),r0
+        bis A(r5),r0
+        beq mul_short
+        mov 6(r4),r0
+        bis 8(r4),r0
+        bis A(r4),r0
+        bne mul_full
+        mov r5,r4               ; num_acc is the one of one limb
+        mov #num_acc,r5
+; The four limbs at R4 times the one limb of R5 (its others 0): work[0..4] as the full product
+; has them.
+mul_short:
+        mov 4(r5),r5
+        mov A(r4),r0
+        mul r5,r0
+        div #2710,r0
+        mov r1,work+8
+        mov r0,r2
+        mov 8(r4),r0
+        mul r5,r0
+        add r2,r1
+        adc r0
+        div #2710,r0
+        mov r1,work+6
+        mov r0,r2
+        mov 6(r4),r0
+        mul r5,r0
+        add r2,r1
+        adc r0
+        div #2710,r0
+        mov r1,work+4
+        mov r0,r2
+        mov 4(r4),r0
+        mul r5,r0
+        add r2,r1
+        adc r0
+        div #2710,r0
+        mov r1,work+2
+        mov r0,work
+        jmp finish_digits
+
+mul_full:
         mov A(r4),r2
         mul A(r5),r2
         div #2710,r2
@@ -480,7 +540,7 @@ mul_column_4:
         mov r2,r3
         clr r2
         mov r3,work
-        jmp finish
+        jmp finish_digits
 
 ; num_acc := num_acc * num_acc: each product of two different limbs once, doubled. R5 carries.
 num_square:
@@ -572,7 +632,7 @@ sqr_column_4:
         mov r3,work+2
         mov r2,r5
         mov r5,work
-        jmp finish
+        jmp finish_digits
 
 ; Four limbs times one: R4 the factor, R5 just after the last source limb, R3 just after the
 ; last destination limb. Returns the carry out of the top in R2.
@@ -784,9 +844,9 @@ div_clear_rest:
 
 ; ---------------------------------------------------------------------------------------------
 ; num_acc := num_acc ^ num_opd for a whole exponent n. |n| up to 65535 goes by squaring from the
-; top down (a negative n raises the reciprocal), so every step lies between the base and the
-; result and overflows only when the result does. Beyond that only 0, 1 and -1 have a
-; result; other bases overflow or vanish.
+; top down, so every step lies between the base and the result and overflows only when the
+; result does; a negative n takes the reciprocal of x^|n| at the end. Beyond that only 0, 1 and
+; -1 have a result; other bases overflow or vanish.
 
 num_pow:
         tst num_opd+4
@@ -839,8 +899,10 @@ pow_whole:
         mov r4,pow_odd
         bic #0FFFE,pow_odd
         cmp r1,#4
-        bgt pow_large
         blt pow_small_n
+        beq pow_five_digits
+        jmp pow_large
+pow_five_digits:
         mov num_opd+4,r0        ; 5 digits: L1 * 10 + the first digit of L2
         mul #0A,r0
         mov num_opd+6,r3
@@ -848,7 +910,9 @@ pow_whole:
         div #3E8,r2
         add r2,r1
         adc r0
-        bne pow_large
+        beq pow_five_fit
+        jmp pow_large
+pow_five_fit:
         mov r1,r0
         br pow_small
 pow_small_n:
@@ -862,24 +926,53 @@ pow_small:
         mov #text_div0,r0
         jmp calc_raise
 pow_base_nonzero:
-        tst num_opd
-        beq pow_positive
+        mov num_opd,pow_wide    ; x ^ -n = 1 / x^n, where x^n itself may lie out of range
+        jsr pc,pow_raise
+        tst pow_wide
+        beq pow_done
+        clr pow_wide
         jsr pc,acc_to_opd
         jsr pc,acc_one
-        jsr pc,num_div          ; x ^ -n = (1/x) ^ n
-pow_positive:
+        jmp num_div
+
+; num_acc := num_acc ^ pow_n, pow_n at least 1.
+pow_raise:
         mov #num_acc,r0
         mov #pow_base,r1
         jsr pc,copy_number
         cmp pow_n,#4
-        bhis pow_window
-pow_few:
-        dec pow_n               ; x, x * x, x * x * x
+        blo pow_binary
+        mov num_acc+6,r0
+        bis num_acc+8,r0
+        bis num_acc+A,r0
+        bne pow_window
+; Square and multiply from the top bit down: for n up to 3, and for a base of one limb, whose
+; products are short.
+pow_binary:
+        mov pow_n,r0
+        mov #10,r1
+        tstb pow_n+1
+        bne pow_binary_top
+        swab r0                 ; below 256: eight bits at once
+        mov #8,r1
+pow_binary_top:
+        dec r1
+        asl r0
+        bcc pow_binary_top      ; the top bit: x itself
+        mov r0,pow_n
+        mov r1,pow_bits
         beq pow_done
+pow_binary_next:
+        jsr pc,num_square
+        asl pow_n
+        bcc pow_binary_bit
         mov #pow_base,r5
         jsr pc,mul_by
-        br pow_few
-; From 4 on, two bits at a time from the top, with x, x^2 and x^3 at hand (none of them beyond
+pow_binary_bit:
+        dec pow_bits
+        bne pow_binary_next
+        rts pc
+; From 4 on with a longer base, two bits at a time from the top, with x, x^2 and x^3 at hand (none of them beyond
 ; the result). At most 14 squares and 8 products for 16 bits.
 pow_window:
         jsr pc,num_square
