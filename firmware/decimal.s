@@ -206,21 +206,14 @@ finish_copy:
         bne range_wide_low
         jmp acc_zero
 range_over:
-        tst pow_wide
-        bne range_wide_high
         mov #text_overflow,r0
         jmp calc_raise
-; While pow_wide is set the exponent goes on beyond the range and saturates at +-9999, which
-; the reciprocal then turns into 0 or OVERFLOW; the steps of a power only move away from 1.
-range_wide_high:
-        cmp res_exp,#270F
-        ble range_done
-        mov #270F,num_acc+2
-        rts pc
+; While x^n is raised for x^-n, |x| < 1, its steps fall from x towards x^n: one below 1E-100
+; makes x^-n overflow, while 1E-100 to 1E-99 still have a reciprocal in range.
 range_wide_low:
-        cmp res_exp,#0D8F1      ; -9999
+        cmp res_exp,#0FF9C      ; -100
         bge range_done
-        mov #0D8F1,num_acc+2
+        br range_over
 range_done:
         rts pc
 
@@ -655,8 +648,8 @@ mul_limbs_next:
 ; Division: long division in base 10000 with quotient limbs estimated by DIV from the top two
 ; limbs (both operands first scaled so that the divisor's top limb is at least 5000, which makes
 ; the estimate at most two too large; a final add-back covers the rare last case). The first
-; quotient limb is a single digit (or 0): six limbs give 16 digits and the rounding limb, seven
-; when the first is 0.
+; quotient limb is a single digit (or 0): five limbs give the 16 digits and the 17th, which is
+; all the rounding needs; six when the first is 0.
 
 num_div:
         tst num_opd+4
@@ -693,7 +686,7 @@ div_short_limb:
         div r4,r0
         mov r0,(r3)+
         sob r5,div_short_limb
-        mov #3,r5
+        mov #2,r5
 div_short_tail:
         mov r1,r0
         mul #2710,r0
@@ -829,7 +822,7 @@ div_store:
         mov r2,(r0)+
         mov r0,div_qp
         add #2,div_up
-        cmp r0,#work+0C         ; six limbs, a seventh when the first is 0
+        cmp r0,#work+0A         ; five limbs, a sixth when the first is 0
         blo div_limb_far
         bhi div_clear_rest
         tst work
@@ -845,8 +838,8 @@ div_clear_rest:
 ; ---------------------------------------------------------------------------------------------
 ; num_acc := num_acc ^ num_opd for a whole exponent n. |n| up to 65535 goes by squaring from the
 ; top down, so every step lies between the base and the result and overflows only when the
-; result does; a negative n takes the reciprocal of x^|n| at the end. Beyond that only 0, 1 and
-; -1 have a result; other bases overflow or vanish.
+; result does (a negative n: see pow_not_unit). Beyond that only 0, 1 and -1 have a result;
+; other bases overflow or vanish.
 
 num_pow:
         tst num_opd+4
@@ -858,7 +851,7 @@ pow_nonzero:
         clr pow_odd
         cmp r1,#0F
         ble pow_digits
-        jmp pow_large           ; beyond 16 digits: whole, and even
+        jmp pow_large_n         ; beyond 16 digits: whole, and even
 pow_digits:
         beq pow_whole           ; the last digit is the units digit
         mov r1,r2               ; its digits after the point must be 0: from digit E+1 on
@@ -901,7 +894,7 @@ pow_whole:
         cmp r1,#4
         blt pow_small_n
         beq pow_five_digits
-        jmp pow_large
+        jmp pow_large_n
 pow_five_digits:
         mov num_opd+4,r0        ; 5 digits: L1 * 10 + the first digit of L2
         mul #0A,r0
@@ -910,30 +903,70 @@ pow_five_digits:
         div #3E8,r2
         add r2,r1
         adc r0
-        beq pow_five_fit
-        jmp pow_large
-pow_five_fit:
+        bne pow_large_n
         mov r1,r0
         br pow_small
 pow_small_n:
         mov r4,r0               ; up to 4 digits: the limb up to the units digit
+        br pow_small
+pow_large_n:
+        clr r0                  ; 65536 and more
 pow_small:
         mov r0,pow_n
         tst num_acc+4
         bne pow_base_nonzero
         tst num_opd             ; 0 ^ n: 0, or no reciprocal for n < 0
-        beq pow_done
+        beq pow_return
         mov #text_div0,r0
         jmp calc_raise
 pow_base_nonzero:
-        mov num_opd,pow_wide    ; x ^ -n = 1 / x^n, where x^n itself may lie out of range
+        clr r2
+        tst num_acc+2
+        bne pow_not_unit
+        cmp num_acc+4,#3E8
+        bne pow_not_unit
+        bis num_acc+6,r2
+        bis num_acc+8,r2
+        bis num_acc+A,r2
+        bne pow_not_unit
+        tst pow_odd             ; 1 or -1 to the power
+        bne pow_return
+        clr num_acc
+pow_return:
+        rts pc
+; x ^ -n is (1/x) ^ n for |x| > 1, and 1 / x^n for |x| < 1, where x^n may lie below the range
+; and still have a reciprocal. So the steps are always below 1, and for a base just above 1 not
+; products just above 1, each of which finish would have to shift by a digit.
+pow_not_unit:
+        tst pow_n
+        beq pow_large
+        tst num_opd
+        beq pow_raise
+        tst num_acc+2
+        bmi pow_reciprocal_after
+        jsr pc,acc_to_opd
+        jsr pc,acc_one
+        jsr pc,num_div
+        br pow_raise
+pow_reciprocal_after:
+        inc pow_wide
         jsr pc,pow_raise
-        tst pow_wide
-        beq pow_done
         clr pow_wide
         jsr pc,acc_to_opd
         jsr pc,acc_one
         jmp num_div
+; |n| of 65536 and more, and |x| not 1: 0 or OVERFLOW.
+pow_large:
+        tst num_acc+2
+        bmi pow_large_compare   ; |x| < 1
+        inc r2                  ; |x| > 1
+pow_large_compare:
+        cmp r2,num_opd          ; |x| > 1 with n > 0, or |x| < 1 with n < 0
+        beq pow_large_zero
+        mov #text_overflow,r0
+        jmp calc_raise
+pow_large_zero:
+        jmp acc_zero
 
 ; num_acc := num_acc ^ pow_n, pow_n at least 1.
 pow_raise:
@@ -1024,39 +1057,6 @@ pow_power_of_digit:
         asl r0                  ; 12 bytes a number
         add #pow_base-0C,r0
         rts pc
-
-; |n| of 65536 and more.
-pow_large:
-        tst num_acc+4
-        bne pow_large_base
-        tst num_opd
-        beq pow_done
-        mov #text_div0,r0
-        jmp calc_raise
-pow_large_base:
-        clr r2                  ; 1 when |x| > 1
-        tst num_acc+2
-        bmi pow_large_compare
-        bgt pow_large_greater
-        cmp num_acc+4,#3E8
-        bne pow_large_greater
-        bis num_acc+4+2,r2
-        bis num_acc+4+4,r2
-        bis num_acc+4+6,r2
-        bne pow_large_greater
-        tst pow_odd             ; 1 or -1 to the power
-        bne pow_done
-        clr num_acc
-        rts pc
-pow_large_greater:
-        mov #1,r2
-pow_large_compare:
-        cmp r2,num_opd          ; |x| > 1 with n > 0, or |x| < 1 with n < 0
-        beq pow_large_zero
-        mov #text_overflow,r0
-        jmp calc_raise
-pow_large_zero:
-        jmp acc_zero
 
 ; num_acc := num_acc / 100, as the % sign asks.
 num_percent:

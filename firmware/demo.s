@@ -1224,7 +1224,7 @@ div_u2:         .blkw 1
 pow_n:          .blkw 1
 pow_bits:       .blkw 1
 pow_odd:        .blkw 1
-pow_wide:       .blkw 1         ; 1 while x^n is raised for x^-n: out of range only saturates
+pow_wide:       .blkw 1         ; 1 while x^n is raised for x^-n: the range is 1E-100..1E99
 scan:           .blkw 1         ; the next character of the line
 scan_end:       .blkw 1
 eval_sp:        .blkw 1         ; the stack as calc_line started
