@@ -7,6 +7,7 @@
 (() => {
   const RamKey = 'pv27.ram.bin';
   const RomKey = 'pv27.rom.bin';
+  const LatinKey = 'pv27.latin-letters';
   const MaxRomBytes = 8192;  // the ROM area, 0x0000-0x1FFF
   const MaxRamBytes = 49152; // the largest RAM the device takes
   const LcdChanged = 1;
@@ -148,17 +149,19 @@
       putPicture(device.pv27_watch(), places[4], places[5], places[6], places[7]);
   }
 
-  // Fills the room below the buttons. Where it allows two or more screen pixels for a face pixel,
-  // every face pixel gets the same whole number of them; below one the face is smoothed, not
+  // Fills the room below the buttons. Each face pixel takes the same whole number of screen pixels
+  // where the room allows two or more, or little more than one (the face then keeps its own size
+  // and some room stays empty), so that edges and the LCD's dots stay sharp. In between, the face
+  // takes the room with the nearest pixel; below one screen pixel a face pixel is smoothed, not
   // thinned out.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    let scale = Math.min(stage.clientWidth / canvas.width, stage.clientHeight / canvas.height);
-    if (scale * ratio >= 2)
-      scale = Math.floor(scale * ratio) / ratio;
-    canvas.classList.toggle('smooth', scale * ratio < 1);
-    canvas.style.width = `${canvas.width * scale}px`;
-    canvas.style.height = `${canvas.height * scale}px`;
+    const room = Math.min(stage.clientWidth / canvas.width, stage.clientHeight / canvas.height) * ratio;
+    const whole = Math.floor(room);
+    const pixels = whole >= 2 || (whole === 1 && room < 1.2) ? whole : room;
+    canvas.classList.toggle('smooth', pixels < 1);
+    canvas.style.width = `${canvas.width * pixels / ratio}px`;
+    canvas.style.height = `${canvas.height * pixels / ratio}px`;
   }
 
   // ---- running ----
@@ -244,6 +247,18 @@
 
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
+  // The character the US layout types at the key's physical place, for Latin letters typing
+  // Cyrillic; 0 for a place the Russian layout does not take over.
+  const PunctuationPlaces = {
+    BracketLeft: '[', BracketRight: ']', Semicolon: ';', Quote: "'", Backquote: '`', Comma: ',', Period: '.',
+  };
+
+  function usPlace(code) {
+    if (/^Key[A-Z]$/.test(code))
+      return code.toLowerCase().charCodeAt(3);
+    return code in PunctuationPlaces ? PunctuationPlaces[code].charCodeAt(0) : 0;
+  }
+
   function typingElsewhere(event) {
     return event.target instanceof HTMLButtonElement || event.target instanceof HTMLInputElement;
   }
@@ -253,7 +268,7 @@
       return;
     const characters = [...event.key];
     const character = characters.length === 1 ? characters[0].codePointAt(0) : 0;
-    if (device.pv27_key_down(event.keyCode, character, event.ctrlKey, event.altKey, event.repeat))
+    if (device.pv27_key_down(event.keyCode, character, usPlace(event.code), event.ctrlKey, event.altKey, event.repeat))
       event.preventDefault();
   });
 
@@ -336,6 +351,23 @@
     });
   }
 
+  // Latin letters type Cyrillic: the window's option, kept in the browser.
+  const latinBox = document.getElementById('latin-letters');
+  function setLatinLetters(on) {
+    latinBox.checked = on;
+    device.pv27_set_latin_letters(on ? 1 : 0);
+  }
+  latinBox.addEventListener('change', () => {
+    if (device)
+      setLatinLetters(latinBox.checked);
+    try {
+      localStorage.setItem(LatinKey, latinBox.checked ? '1' : '0');
+    } catch (error) {
+      // the option then lasts as long as the page
+    }
+    canvas.focus();
+  });
+
   const romInput = document.getElementById('rom-file');
   const ramInput = document.getElementById('ram-file');
   chooseFile(romInput, loadRom);
@@ -372,6 +404,14 @@
 
   // ---- start ----
 
+  function readOption(key) {
+    try {
+      return localStorage.getItem(key) === '1';
+    } catch (error) {
+      return false;
+    }
+  }
+
   function readClock(at) {
     const now = new Date();
     new Int32Array(device.memory.buffer, at, 8).set([
@@ -403,6 +443,7 @@
     places = Array.from(new Int32Array(device.memory.buffer, device.pv27_places(), 8));
     givePicture(face, device.pv27_set_face);
     givePicture(glyphs, device.pv27_set_glyphs);
+    setLatinLetters(readOption(LatinKey));
     start();
     canvas.focus();
     setInterval(frame, FrameInterval);
