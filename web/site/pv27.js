@@ -60,6 +60,14 @@
     }
   }
 
+  function readOption(key) {
+    try {
+      return localStorage.getItem(key) === '1';
+    } catch (error) {
+      return false;
+    }
+  }
+
   function store(key, bytes) {
     try {
       localStorage.setItem(key, toBase64(bytes));
@@ -353,13 +361,10 @@
 
   // Latin letters type Cyrillic: the window's option, kept in the browser.
   const latinBox = document.getElementById('latin-letters');
-  function setLatinLetters(on) {
-    latinBox.checked = on;
-    device.pv27_set_latin_letters(on ? 1 : 0);
-  }
+  latinBox.checked = readOption(LatinKey);
   latinBox.addEventListener('change', () => {
     if (device)
-      setLatinLetters(latinBox.checked);
+      device.pv27_set_latin_letters(latinBox.checked ? 1 : 0);
     try {
       localStorage.setItem(LatinKey, latinBox.checked ? '1' : '0');
     } catch (error) {
@@ -404,14 +409,6 @@
 
   // ---- start ----
 
-  function readOption(key) {
-    try {
-      return localStorage.getItem(key) === '1';
-    } catch (error) {
-      return false;
-    }
-  }
-
   function readClock(at) {
     const now = new Date();
     new Int32Array(device.memory.buffer, at, 8).set([
@@ -443,7 +440,7 @@
     places = Array.from(new Int32Array(device.memory.buffer, device.pv27_places(), 8));
     givePicture(face, device.pv27_set_face);
     givePicture(glyphs, device.pv27_set_glyphs);
-    setLatinLetters(readOption(LatinKey));
+    device.pv27_set_latin_letters(latinBox.checked ? 1 : 0);
     start();
     canvas.focus();
     setInterval(frame, FrameInterval);
