@@ -185,10 +185,12 @@
     started = true;
     canvas.classList.remove('off');
     draw(LcdChanged | WatchChanged);
+    keepTime();
   }
 
   function switchOff() {
     device.pv27_stop();
+    keepTime();
     draw(LcdChanged | WatchChanged);
     saveRam();
     canvas.classList.add('off');
@@ -198,16 +200,27 @@
   // The device's timers run from one page timer: every 20 ms it runs the run slices (10 ms each)
   // and the LCD, cursor and watch ticks that fell due. A timer, not animation frames: the page
   // then draws only when the LCD or the watch changed, which costs the browser far less than a
-  // frame at every refresh of the screen. Nothing runs while the page is hidden.
+  // frame at every refresh of the screen. The timer stops while the page is hidden and while the
+  // device is off, so that the page then costs nothing.
   const FrameInterval = 20;
+  let ticker = 0;
 
   function frame() {
-    if (document.hidden || !device.pv27_running())
-      return;
     const begin = performance.now();
     draw(device.pv27_frame(begin));
     stats.busyMs += performance.now() - begin;
     ++stats.frames;
+  }
+
+  function keepTime() {
+    const run = device.pv27_running() && !document.hidden;
+    if (run && !ticker) {
+      device.pv27_resume(performance.now());
+      ticker = setInterval(frame, FrameInterval);
+    } else if (!run && ticker) {
+      clearInterval(ticker);
+      ticker = 0;
+    }
   }
 
   // ---- input ----
@@ -293,10 +306,9 @@
   document.addEventListener('visibilitychange', () => {
     if (!device)
       return;
-    if (document.visibilityState === 'hidden')
+    if (document.hidden)
       saveRam();
-    else
-      device.pv27_resume(performance.now());
+    keepTime();
   });
 
   window.addEventListener('pagehide', saveRam);
@@ -443,7 +455,6 @@
     device.pv27_set_latin_letters(latinBox.checked ? 1 : 0);
     start();
     canvas.focus();
-    setInterval(frame, FrameInterval);
   }
 
   open().catch((error) => say(`The device could not start: ${error.message}`, true));
