@@ -68,6 +68,14 @@ TEST_F(WindowMenu, OpensFromTheRightButtonShiftF10AndTheMenuKey)
     ClickKey(form.get(), Qt::Key_F1);
     EXPECT_TRUE(form->KeyboardMapShown());
     EXPECT_EQ(KeyIndex2, 0);
+
+    // In the open menu, an item's letter chooses it and closes the menu.
+    form->OpenMenu(form->mapToGlobal(QPoint(400, 300)));
+    ASSERT_TRUE(menu.isVisible());
+    QTest::keyClick(&menu, Qt::Key_K);
+    EXPECT_FALSE(form->KeyboardMapShown());
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(KeyIndex2, 0);
 }
 
 TEST_F(WindowMenu, ResetIsAPowerCycleThatKeepsTheRam)
