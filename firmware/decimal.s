@@ -836,7 +836,7 @@ div_clear_rest:
         jmp finish
 
 ; ---------------------------------------------------------------------------------------------
-; num_acc := num_acc ^ num_opd for a whole exponent n. |n| below 2^20 goes by squaring from the
+; num_acc := num_acc ^ num_opd for a whole exponent n. |n| up to 65535 goes by squaring from the
 ; top down, so every step lies between the base and the result and overflows only when the
 ; result does (a negative n: see pow_not_unit). Beyond that only 0, 1 and -1 have a result;
 ; other bases overflow or vanish.
@@ -891,32 +891,28 @@ pow_whole:
         div pow10+6(r2),r4      ; the limb up to the units digit
         mov r4,pow_odd
         bic #0FFFE,pow_odd
-        clr r0                  ; R0:R4 := n, up to 8 digits, to see whether it is below 2^20
-        cmp r1,#3
-        ble pow_small
-        cmp r1,#7
-        bgt pow_large_n
-        mov r1,r2               ; L1 * 10^(E-3) + L2 / 10^(7-E)
-        sub #3,r2
-        asl r2
-        mov num_opd+4,r4
-        mul pow10(r2),r4
-        neg r2
-        clr r0
-        mov num_opd+6,r1
-        div pow10+8(r2),r0
-        add r0,r5
-        adc r4
-        mov r4,r0
-        mov r5,r4
-        cmp r0,#0F
-        blos pow_small
+        cmp r1,#4
+        blt pow_small_n
+        beq pow_five_digits
+        jmp pow_large_n
+pow_five_digits:
+        mov num_opd+4,r0        ; 5 digits: L1 * 10 + the first digit of L2
+        mul #0A,r0
+        mov num_opd+6,r3
+        clr r2
+        div #3E8,r2
+        add r2,r1
+        adc r0
+        bne pow_large_n
+        mov r1,r0
+        br pow_small
+pow_small_n:
+        mov r4,r0               ; up to 4 digits: the limb up to the units digit
+        br pow_small
 pow_large_n:
-        clr r0                  ; 2^20 and more
-        clr r4
+        clr r0                  ; 65536 and more
 pow_small:
-        mov r0,pow_nh
-        mov r4,pow_n
+        mov r0,pow_n
         tst num_acc+4
         bne pow_base_nonzero
         tst num_opd             ; 0 ^ n: 0, or no reciprocal for n < 0
@@ -942,8 +938,7 @@ pow_return:
 ; and still have a reciprocal. So the steps are always below 1, and for a base just above 1 not
 ; products just above 1, each of which finish would have to shift by a digit.
 pow_not_unit:
-        mov pow_n,r0
-        bis pow_nh,r0
+        tst pow_n
         beq pow_large
         tst num_opd
         beq pow_raise
@@ -960,7 +955,7 @@ pow_reciprocal_after:
         jsr pc,acc_to_opd
         jsr pc,acc_one
         jmp num_div
-; |n| of 2^20 (1048576) and more, and |x| not 1: 0 or OVERFLOW.
+; |n| of 65536 and more, and |x| not 1: 0 or OVERFLOW.
 pow_large:
         tst num_acc+2
         bmi pow_large_compare   ; |x| < 1
@@ -973,16 +968,13 @@ pow_large_compare:
 pow_large_zero:
         jmp acc_zero
 
-; num_acc := num_acc ^ n, n (pow_nh:pow_n) at least 1.
+; num_acc := num_acc ^ pow_n, pow_n at least 1.
 pow_raise:
         mov #num_acc,r0
         mov #pow_base,r1
         jsr pc,copy_number
-        tst pow_nh
-        bne pow_long_base
         cmp pow_n,#4
         blo pow_binary
-pow_long_base:
         mov num_acc+6,r0
         bis num_acc+8,r0
         bis num_acc+A,r0
@@ -990,31 +982,22 @@ pow_long_base:
 ; Square and multiply from the top bit down: for n up to 3, and for a base of one limb, whose
 ; products are short.
 pow_binary:
-        mov pow_nh,r2           ; R2:R0, shifted up until the top bit falls out
         mov pow_n,r0
-        mov #20,r1
-        tst r2
-        bne pow_binary_top
-        mov r0,r2
-        clr r0
         mov #10,r1
-        bit #0FF00,r2
+        tstb pow_n+1
         bne pow_binary_top
-        swab r2                 ; below 256: eight bits at once
+        swab r0                 ; below 256: eight bits at once
         mov #8,r1
 pow_binary_top:
         dec r1
         asl r0
-        rol r2
         bcc pow_binary_top      ; the top bit: x itself
         mov r0,pow_n
-        mov r2,pow_nh
         mov r1,pow_bits
         beq pow_done
 pow_binary_next:
         jsr pc,num_square
         asl pow_n
-        rol pow_nh
         bcc pow_binary_bit
         mov #pow_base,r5
         jsr pc,mul_by
@@ -1022,8 +1005,8 @@ pow_binary_bit:
         dec pow_bits
         bne pow_binary_next
         rts pc
-; From 4 on with a longer base, two bits at a time from the top, with x, x^2 and x^3 at hand
-; (none of them beyond the result). At most 19 squares and 10 products for 20 bits.
+; From 4 on with a longer base, two bits at a time from the top, with x, x^2 and x^3 at hand (none of them beyond
+; the result). At most 14 squares and 8 products for 16 bits.
 pow_window:
         jsr pc,num_square
         mov #num_acc,r0
@@ -1034,11 +1017,6 @@ pow_window:
         mov #num_acc,r0
         mov #pow_base+18,r1
         jsr pc,copy_number      ; x^3
-        mov #10,pow_bits        ; 16 pairs of bits, or 8 when the high word is 0
-        tst pow_nh
-        bne pow_top
-        mov pow_n,pow_nh
-        clr pow_n
         mov #8,pow_bits
 pow_top:
         jsr pc,pow_digit
@@ -1060,15 +1038,13 @@ pow_next_digit:
 pow_done:
         rts pc
 
-; R0 := the next two bits of pow_nh:pow_n, with the flags of R0.
+; R0 := the next two bits of pow_n, with the flags of R0.
 pow_digit:
         dec pow_bits
         clr r0
         asl pow_n
-        rol pow_nh
         rol r0
         asl pow_n
-        rol pow_nh
         rol r0
         rts pc
 

@@ -1221,8 +1221,7 @@ add_factor:     .blkw 1         ; 10^(4 - those digits)
 div_up:         .blkw 1         ; the dividend limb of the quotient limb being found
 div_qp:         .blkw 1         ; where that quotient limb goes
 div_u2:         .blkw 1
-pow_n:          .blkw 1         ; n to raise to, low word
-pow_nh:         .blkw 1         ; and high word
+pow_n:          .blkw 1
 pow_bits:       .blkw 1
 pow_odd:        .blkw 1
 pow_wide:       .blkw 1         ; 1 while x^n is raised for x^-n: the range is 1E-100..1E99

@@ -12,7 +12,7 @@ PLACES = 10                      # digit places of a plain number on the display
 LIMIT = Fraction(10) ** 100      # results from here on overflow
 TINY = Fraction(10) ** -99       # results below vanish
 EXPONENT_LETTERS = "EЕ"          # Latin E and the Cyrillic IE of the device's key
-MAX_DIRECT_POWER = 2 ** 20 - 1    # beyond, only 0, 1 and -1 have a result; other bases overflow or vanish
+MAX_DIRECT_POWER = 65535
 EXACT_POWER = 1000               # beyond, powers go through 60-digit decimals: exact ones grow huge
 
 
