@@ -3,7 +3,8 @@
 later, read back through the firmware's own font.
 
   calculator_test.py table TOOL ROM WORKDIR   the table below against the reference
-  calculator_test.py fuzz TOOL ROM WORKDIR    random keys; every run must take the next line
+  calculator_test.py fuzz TOOL ROM WORKDIR    random keys; every run must take the next line,
+                                              and random lines against the reference
 
 Every line of the table is checked against reference.py (exact rationals). Where a line also
 names what it must show, the reference is held to that too."""
@@ -238,7 +239,8 @@ def device_in(tool, rom, folder):
     return lcd.Device(tool, folder)
 
 
-def run_table(tool, rom, workdir):
+def check_lines(tool, rom, workdir, table):
+    """Each (line, want) on a device of its own; returns the lines with their problems."""
     def one(numbered):
         n, (line, want) = numbered
         device = device_in(tool, rom, os.path.join(workdir, f"line{n}"))
@@ -248,12 +250,16 @@ def run_table(tool, rom, workdir):
             return line, [str(error)]
 
     with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-        results = list(pool.map(one, enumerate(TABLE)))
-    failed = 0
+        results = list(pool.map(one, enumerate(table)))
     for line, problems in results:
         for problem in problems:
             print(f"{line!r}: {problem}")
-        failed += bool(problems)
+    return results
+
+
+def run_table(tool, rom, workdir):
+    results = check_lines(tool, rom, workdir, TABLE)
+    failed = sum(bool(problems) for _, problems in results)
     print(f"{len(results) - failed} passed, {failed} failed")
     return 1 if failed else 0
 
@@ -308,7 +314,45 @@ def run_fuzz(tool, rom, workdir):
         for problem in problems:
             print(problem)
     print(f"{FUZZ_CHAINS * FUZZ_RUNS - failed} passed, {failed} failed")
-    return 1 if failed else 0
+    lines = check_lines(tool, rom, os.path.join(workdir, "lines"), random_lines(random.Random(1)))
+    wrong = sum(bool(problems) for _, problems in lines)
+    print(f"random lines: {len(lines) - wrong} passed, {wrong} failed")
+    return 1 if failed or wrong else 0
+
+
+# Random lines against the reference: numbers of 1 to 16 digits with and without exponents,
+# every operator, and powers of bases near 1 and far from it with exponents up to 65535.
+FUZZ_LINES = 64
+
+
+def random_number(rng):
+    count = rng.randint(1, 16)
+    digits = "".join(rng.choice("0123456789") for _ in range(count))
+    point = rng.randint(0, count)
+    number = digits[:point] + "." + digits[point:] if point < count else digits
+    if rng.random() < 0.3:
+        number += "E" + rng.choice(("", "-")) + str(rng.randint(0, 60))
+    return number
+
+
+def random_lines(rng):
+    lines = []
+    while len(lines) < FUZZ_LINES:
+        kind = rng.randrange(4)
+        if kind == 0:
+            line = random_number(rng) + rng.choice("*/+-") + random_number(rng)
+        elif kind == 1:
+            base = rng.choice(("1." + "0" * rng.randint(0, 5) + str(rng.randint(1, 99)),
+                               "." + "9" * rng.randint(1, 5), str(rng.randint(2, 99)), random_number(rng)))
+            line = f"({base})^{rng.choice(('', '-'))}{rng.randint(1, 65535)}"
+        else:
+            line = random_number(rng)
+            for _ in range(kind):
+                line += rng.choice(("*", "/", "+", "-", "*-", "+(")) + random_number(rng)
+            line += ")" * line.count("(") + rng.choice(("", "%"))
+        if len(line) <= 64:
+            lines.append((line, None))
+    return lines
 
 
 def main():
