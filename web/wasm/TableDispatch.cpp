@@ -11,7 +11,7 @@ namespace {
 std::array<DecodedWord, 0x10000> TableEveryWord()
 {
     std::array<DecodedWord, 0x10000> table;
-    table.fill({ExecuteOpcode, false});
+    table.fill({ExecuteOpcode, StepKind::Other});
     return table;
 }
 
