@@ -20,8 +20,16 @@ void* operator new(std::size_t size)
         return p;
     throw std::bad_alloc();
 }
+// The nothrow forms too (std::stable_sort takes its buffer so), so that every delete meets the
+// new that made its block.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    ++Allocations;
+    return std::malloc(size ? size : 1);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
