@@ -4,7 +4,6 @@
 #include "Pdp11dis.h"
 #include "ProcessorState.h"
 
-
 namespace {
 
 constexpr int OperandsWidth = 20;
