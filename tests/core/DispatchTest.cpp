@@ -72,8 +72,7 @@ struct Snapshot {
 void RandomState(std::mt19937& random)
 {
     cycle::FreshMachine();
-    RamSize = MinRamSize;
-    RamTop = RomEnd + MinRamSize - 1;
+    SetRamSize(MinRamSize);
     for (uint32_t i = 0; i < MemorySize; ++i)
         Memory[i] = uint8_t(random());
     for (unsigned n = 0; n < 8; ++n) {
@@ -173,8 +172,7 @@ TEST(Dispatch, RunLoopMatchesSingleSteps)
     std::mt19937 random(0x5EED0027u + 1);
     for (int round = 0; round < 200; ++round) {
         RandomState(random);
-        RamSize = MaxRamSize;
-        RamTop = 0xDFFF;
+        SetRamSize(MaxRamSize); // RamTop 0xDFFF
         ControlRegister.SetWord(uint16_t(0x0400 | (random() & 0x0800)));
         PSW &= uint16_t(~(round % 4 == 0 ? 0 : FlagT)); // tracing in a quarter of the rounds
         std::vector<uint8_t> memory(Memory, Memory + sizeof Memory);
