@@ -165,7 +165,10 @@ def raise_power(base, exponent, at):
     with decimal.localcontext() as context:
         context.prec = 60
         context.Emax, context.Emin = 10 ** 6, -10 ** 6
-        approximate = (decimal.Decimal(base.numerator) / decimal.Decimal(base.denominator)) ** n
+        try:
+            approximate = (decimal.Decimal(base.numerator) / decimal.Decimal(base.denominator)) ** n
+        except decimal.Overflow:
+            raise CalcError("OVERFLOW", at) from None
         return in_range(Fraction(approximate), at)
 
 
