@@ -156,6 +156,8 @@ constexpr std::array<DecodedWord, 0x10000> DeriveDispatch()
 
 } // namespace
 
-constexpr std::array<DecodedWord, 0x10000> DispatchTable = DeriveDispatch();
+// Not declared constexpr, though the compiler computes it: with the sanitizers on, GCC does not
+// compare function addresses at compile time, and the table is then filled before main instead.
+const std::array<DecodedWord, 0x10000> DispatchTable = DeriveDispatch();
 
 Handler TableHandler(uint16_t word) { return LookThroughTables(word); }
