@@ -1,6 +1,6 @@
 // The device window's own work: a quick save and load of the largest machine (48 KiB of RAM, the
 // file synced to the disk as every save is), the state's bytes alone, opening the context menu, and
-// painting the whole face at 300 %. Runs offscreen (make bench sets QT_QPA_PLATFORM).
+// painting the whole face at 100 and 300 %. Runs offscreen (make bench sets QT_QPA_PLATFORM).
 #include "core/Def.h"
 #include "frontpanel/Main.h"
 #include "frontpanel/MainMenu.h"

@@ -131,6 +131,23 @@ void TrapEntry(uint16_t vector)
     PSW = ReadWordAt(uint16_t(address + 2));
 }
 
+namespace {
+
+// RunSteps for a slice with an observer: the same steps, each through CpuStep.
+template <class Next>
+void ObservedSteps(StepObserver& observer, Next next)
+{
+    for (;;) {
+        observer.BeforeStep();
+        const int32_t cost = CpuStep();
+        observer.AfterStep();
+        if (!next(cost, PC.Word()))
+            return;
+    }
+}
+
+} // namespace
+
 void RunSlice(const std::function<void()>& showDebugWindow)
 {
     if (SkipTicks > 0) {
@@ -154,14 +171,18 @@ void RunSlice(const std::function<void()>& showDebugWindow)
     int32_t traceCount = TraceCount;
     const int32_t breakAddress = BreakAddress;
     bool stop = false;
-    RunSteps([&](int32_t cost, uint16_t pc) {
+    const auto next = [&](int32_t cost, uint16_t pc) {
         budget -= cost;
         if ((traceCount > 0 && --traceCount == 0) || (breakAddress >= 0 && breakAddress == pc)) {
             stop = true;
             return false;
         }
         return budget > 0;
-    });
+    };
+    if (RunObserver)
+        ObservedSteps(*RunObserver, next);
+    else
+        RunSteps(next);
     RunBudget = budget;
     TraceCount = traceCount;
     if (stop)

@@ -156,8 +156,8 @@ constexpr std::array<DecodedWord, 0x10000> DeriveDispatch()
 
 } // namespace
 
-// Not declared constexpr, though the compiler computes it: with the sanitizers on, GCC does not
-// compare function addresses at compile time, and the table is then filled before main instead.
+// Constant-initialised by the compiler. Under GCC's undefined-behaviour sanitizer the addresses of two
+// functions do not compare in a constant expression, so that build fills the table at start-up.
 const std::array<DecodedWord, 0x10000> DispatchTable = DeriveDispatch();
 
 Handler TableHandler(uint16_t word) { return LookThroughTables(word); }

@@ -309,7 +309,7 @@ number_not_over:
         bge number_in_range
         jmp acc_zero
 number_in_range:
-        mov #num_acc,r0
+        mov #num_acc,r0         ; sign, exponent, four digits a limb
         clr (r0)+
         mov r3,(r0)+
         clr (r0)
@@ -336,7 +336,6 @@ number_limb:
         add r3,r1
         mov r1,(r0)+
         sob r2,number_limb
-number_done:
         rts pc
 
 ; ---------------------------------------------------------------------------------------------

@@ -838,8 +838,7 @@ div_clear_rest:
 ; ---------------------------------------------------------------------------------------------
 ; num_acc := num_acc ^ num_opd for a whole exponent n. |n| up to 65535 goes by squaring from the
 ; top down, so every step lies between the base and the result and overflows only when the
-; result does (a negative n: see pow_not_unit). Beyond that only 0, 1 and -1 have a result;
-; other bases overflow or vanish.
+; result does (a negative n: see pow_not_unit). Beyond that see pow_large.
 
 num_pow:
         tst num_opd+4
@@ -934,9 +933,9 @@ pow_base_nonzero:
         clr num_acc
 pow_return:
         rts pc
-; x ^ -n is (1/x) ^ n for |x| > 1, and 1 / x^n for |x| < 1, where x^n may lie below the range
-; and still have a reciprocal. So the steps are always below 1, and for a base just above 1 not
-; products just above 1, each of which finish would have to shift by a digit.
+; x ^ -n is (1/x) ^ n for |x| > 1, and 1 / x^n for |x| < 1 (x^n may lie just below the range
+; and still have its reciprocal in it). Either way the steps stay below 1, where products need
+; no shift by a digit in finish, unlike those just above 1.
 pow_not_unit:
         tst pow_n
         beq pow_large
@@ -955,18 +954,29 @@ pow_reciprocal_after:
         jsr pc,acc_to_opd
         jsr pc,acc_one
         jmp num_div
-; |n| of 65536 and more, and |x| not 1: 0 or OVERFLOW.
+; |n| of 65536 and more, x not 0, 1 or -1. For most x the result lies far out of range, and
+; |x|^65536 (or |1/x|^65536 for n < 0) shows it: beyond 1E99 the squares raise OVERFLOW, below
+; 1E-99 they vanish to 0, and a larger n only goes further. Where it stays in range the result
+; may too, but 16 digits do not keep such a power right to the last digit shown: OVERFLOW.
 pow_large:
-        tst num_acc+2
-        bmi pow_large_compare   ; |x| < 1
-        inc r2                  ; |x| > 1
-pow_large_compare:
-        cmp r2,num_opd          ; |x| > 1 with n > 0, or |x| < 1 with n < 0
-        beq pow_large_zero
+        clr num_acc
+        tst num_opd
+        beq pow_large_up
+        jsr pc,acc_to_opd
+        jsr pc,acc_one
+        jsr pc,num_div
+pow_large_up:
+        mov #10,pow_bits
+pow_large_square:
+        jsr pc,num_square
+        dec pow_bits
+        bne pow_large_square
+        tst num_acc+4
+        beq pow_large_done
         mov #text_overflow,r0
         jmp calc_raise
-pow_large_zero:
-        jmp acc_zero
+pow_large_done:
+        rts pc
 
 ; num_acc := num_acc ^ pow_n, pow_n at least 1.
 pow_raise:
@@ -1005,8 +1015,8 @@ pow_binary_bit:
         dec pow_bits
         bne pow_binary_next
         rts pc
-; From 4 on with a longer base, two bits at a time from the top, with x, x^2 and x^3 at hand (none of them beyond
-; the result). At most 14 squares and 8 products for 16 bits.
+; From 4 on with a longer base, two bits at a time from the top, with x, x^2 and x^3 at hand
+; (none of them beyond the result). At most 14 squares and 8 products for 16 bits.
 pow_window:
         jsr pc,num_square
         mov #num_acc,r0

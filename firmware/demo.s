@@ -393,10 +393,12 @@ key_command:
         jsr pc,@cmd_table(r1)
 key_show:
         jmp refresh_view
-; An error shows: the key only brings the line back, the cursor on the character at fault.
+; An error shows: the key only brings the line back, the cursor on the character at fault and
+; the line from its start if that shows the cursor.
 key_dismiss:
         clr error_up
         mov error_pos,cursor_pos
+        clr view_start
         bitb #1,shift_byte
         beq key_show
         bicb #1,shift_byte      ; the key has had its shift

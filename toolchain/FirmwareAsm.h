@@ -6,6 +6,7 @@
 
 #include "FirmwareSourceFiles.h"
 #include "core/Def.h"
+#include "debugger/Symbols.h"
 
 #include <cstdint>
 #include <string>
@@ -30,6 +31,8 @@ struct SourceImage {
     std::vector<SourceMessage> Errors; // in line order; the image is not to be used when any
     std::string Listing;               // only when asked for and without errors
     std::vector<std::string> Files;    // the source and every file it included, as named
+    std::vector<SymbolEntry> Labels;   // every label, in the order of the source
+    int Radix = DefaultSourceRadix;    // the radix in effect at the end of the source
 };
 
 // A source without a file: what it includes is read from disk, relative to the current folder.

@@ -3,6 +3,7 @@
 #include "WindowMenuFixture.h"
 
 #include "core/Cpu.h"
+#include "frontpanel/RunSpeed.h"
 #include "frontpanel/Settings.h"
 #include "state/MachineState.h"
 
@@ -66,6 +67,14 @@ TEST_F(WindowMenu, OpensFromTheRightButtonShiftF10AndTheMenuKey)
     // A shortcut is the window's: it presses no device key.
     ClickKey(form.get(), Qt::Key_F1);
     EXPECT_TRUE(form->KeyboardMapShown());
+    EXPECT_EQ(KeyIndex2, 0);
+
+    // In the open menu, an item's letter chooses it and closes the menu.
+    form->OpenMenu(form->mapToGlobal(QPoint(400, 300)));
+    ASSERT_TRUE(menu.isVisible());
+    QTest::keyClick(&menu, Qt::Key_K);
+    EXPECT_FALSE(form->KeyboardMapShown());
+    EXPECT_FALSE(menu.isVisible());
     EXPECT_EQ(KeyIndex2, 0);
 }
 
@@ -241,10 +250,15 @@ TEST_F(WindowMenu, SpeedRunsAMultipleOfTheSliceAndShowsItself)
     }
     form->Menu().Speed.at(0)->trigger();
     EXPECT_EQ(form->windowTitle(), "PV27 - unlimited");
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_GT(counted(1), 10 * normal / 4);
-    EXPECT_LT(clock.elapsed(), 200); // bounded, so that the window stays responsive
+    EXPECT_GE(counted(1), normal / 4);
+    // Unlimited runs slices until its share of the tick has passed: with a clock that moves 1 ms
+    // at each reading, 8 of them.
+    const uint16_t before = R0.Word();
+    RunTick(0, {}, [] {
+        static int readings = 0;
+        return std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(readings++);
+    });
+    EXPECT_EQ(uint16_t(R0.Word() - before), 8 * normal / 4);
 
     ClickKey(form.get(), Qt::Key_Pause);
     EXPECT_TRUE(form->Paused());
