@@ -23,7 +23,8 @@ struct Family {
     std::initializer_list<uint16_t> registers; // R0 upwards
 };
 
-// Octal in the comments, as the instruction set is usually written.
+// Octal in the comments, as the instruction set is usually written. One instruction a line.
+// clang-format off
 const Family Moves{{
                        0x1083,         // mov r2,r3          010203
                        0x1242,         // mov (r1),r2        011102
@@ -105,6 +106,7 @@ const Family Calls{{
                        0x0085, // sub2: rts r5   000205
                    },
                    {0, DataAddress, 0, 0, 0, 0, 0x2800}};
+// clang-format on
 
 void Load(const Family& family)
 {
