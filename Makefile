@@ -4,6 +4,7 @@
 # make fuzz  - build the libFuzzer targets with clang and run each for FUZZ_SECONDS (installs clang)
 # make web   - build the device as a web page (WebAssembly) into build-web/site
 # make serve - build the web page and serve it on localhost at WEB_PORT
+# make web-bench - measure the web page in headless chromium (size, first paint, processor time)
 # make install PREFIX=... (default /usr/local, DESTDIR honoured), make package (build/pv27_*.deb),
 # make screenshots (docs/*.png), make format (lays out the C++ files as .clang-format says)
 
@@ -23,7 +24,7 @@ CONFIGURE  := cmake -G Ninja -Wno-dev
 PREFIX     ?= /usr/local
 
 .PHONY: all deps build emulator run test bench fuzz fuzz-build fuzz-smoke clean install package screenshots format format-check \
-	web serve web-test
+	web serve web-test web-bench web-node-modules
 
 all: build
 
@@ -117,13 +118,24 @@ serve: web
 # npm registry (tests/web; it never downloads a browser). Skipped, with a message, only when
 # chromium cannot be installed.
 web-test: web
-	@if ! command -v npm >/dev/null 2>&1; then ./tools/install-deps.sh nodejs npm; fi
 	@if ./tools/install-deps.sh chromium && [ -x /usr/bin/chromium ]; then \
-	  cd tests/web && npm ci --no-audit --no-fund --loglevel=error && \
-	  PV27_SITE=$(CURDIR)/$(WEB_BUILD)/site node --test page.test.js; \
+	  $(MAKE) --no-print-directory web-node-modules && \
+	  cd tests/web && PV27_SITE=$(CURDIR)/$(WEB_BUILD)/site node --test page.test.js; \
 	else \
 	  echo "chromium cannot be installed here: the browser test of the web page is skipped"; \
 	fi
+
+# The page's measurements in headless chromium: pv27.wasm's size, first paint, processor time.
+web-bench: web
+	@./tools/install-deps.sh chromium
+	@$(MAKE) --no-print-directory web-node-modules
+	@cd tests/web && PV27_SITE=$(CURDIR)/$(WEB_BUILD)/site node measure.js
+
+# puppeteer-core as package-lock.json pins it, installed again only when the lock file changed.
+web-node-modules:
+	@if ! command -v npm >/dev/null 2>&1; then ./tools/install-deps.sh nodejs npm; fi
+	@cd tests/web && if [ ! node_modules/.package-lock.json -nt package-lock.json ]; then \
+	  npm ci --no-audit --no-fund --loglevel=error; fi
 
 # Installation and packaging: cmake/Install.cmake says what goes where.
 install: build

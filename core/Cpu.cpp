@@ -31,10 +31,11 @@ bool NeedsFullStep()
 
 // The run loop. Calls next(cost, pc) after every step with the step's cost and the PC it left;
 // stops when next returns false. No step needs CpuStep's checks while every latch is clear, the T
-// bit is clear and the clock runs; and only an instruction that is not plain (Dispatch.h) can set a
-// latch or the T bit or move PC other than past itself. So after a plain instruction the loop goes
-// on with the PC it holds, and it looks at the latches again only after the others. A write to the
-// control register may stop the clock or change its speed, so the register is read at every step.
+// bit is clear and the clock runs; and only an instruction of the kind Other (Dispatch.h) can set a
+// latch or the T bit or leave PC odd. So after a plain instruction the loop goes on with the PC it
+// holds, after a flow instruction with the PC it left, and it looks at the latches again only after
+// the others. A write to the control register may stop the clock or change its speed, so the
+// register is read at every step.
 template <class Next>
 [[gnu::always_inline]] inline void RunSteps(Next next)
 {
@@ -60,10 +61,15 @@ template <class Next>
             Opcode = cell.Word();
             const DecodedWord& decoded = DispatchTable[Opcode];
             const uint16_t vector = decoded.Run();
-            if (!decoded.Plain) {
-                FinishStep(vector);
+            if (decoded.Kind != StepKind::Plain) {
                 pc = PC.Word();
-                full = NeedsFullStep();
+                // The end of the step changes nothing unless there is a vector, an odd PC, the T
+                // bit or a latch: then it runs as CpuStep runs it.
+                if (decoded.Kind == StepKind::Other && (vector != 0 || (pc & 1) != 0 || NeedsFullStep())) {
+                    FinishStep(vector);
+                    pc = PC.Word();
+                    full = NeedsFullStep();
+                }
             }
         }
         if (!next(cost, pc))
@@ -125,6 +131,23 @@ void TrapEntry(uint16_t vector)
     PSW = ReadWordAt(uint16_t(address + 2));
 }
 
+namespace {
+
+// RunSteps for a slice with an observer: the same steps, each through CpuStep.
+template <class Next>
+void ObservedSteps(StepObserver& observer, Next next)
+{
+    for (;;) {
+        observer.BeforeStep();
+        const int32_t cost = CpuStep();
+        observer.AfterStep();
+        if (!next(cost, PC.Word()))
+            return;
+    }
+}
+
+} // namespace
+
 void RunSlice(const std::function<void()>& showDebugWindow)
 {
     if (SkipTicks > 0) {
@@ -148,14 +171,18 @@ void RunSlice(const std::function<void()>& showDebugWindow)
     int32_t traceCount = TraceCount;
     const int32_t breakAddress = BreakAddress;
     bool stop = false;
-    RunSteps([&](int32_t cost, uint16_t pc) {
+    const auto next = [&](int32_t cost, uint16_t pc) {
         budget -= cost;
         if ((traceCount > 0 && --traceCount == 0) || (breakAddress >= 0 && breakAddress == pc)) {
             stop = true;
             return false;
         }
         return budget > 0;
-    });
+    };
+    if (RunObserver)
+        ObservedSteps(*RunObserver, next);
+    else
+        RunSteps(next);
     RunBudget = budget;
     TraceCount = traceCount;
     if (stop)

@@ -64,6 +64,18 @@ inline int32_t CpuStep()
 // yardstick run through it; the run slice uses the same loop.
 void CpuRunSteps(int64_t count);
 
-// One tick of the run timer. showDebugWindow is called when a trace count runs out or PC reaches
+// What watches the steps of the run slice while RunObserver points to it: BeforeStep and AfterStep
+// are called around every step, CpuStep by CpuStep. Set only between run slices.
+class StepObserver {
+public:
+    virtual void BeforeStep() = 0;
+    virtual void AfterStep() = 0;
+
+protected:
+    ~StepObserver() = default;
+};
+
+// One tick of the run timer; with RunObserver set, one step at a time through CpuStep, with the
+// observer's calls around each, and otherwise the same. showDebugWindow is called when a trace count runs out or PC reaches
 // BreakAddress; it is expected to pause emulation (EmulationPaused, TraceCount, BreakAddress).
 void RunSlice(const std::function<void()>& showDebugWindow);

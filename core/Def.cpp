@@ -22,4 +22,5 @@ void ClearMachine()
     TraceCount = -1;
     BreakAddress = -1;
     EmulationPaused = false;
+    RunObserver = nullptr;
 }

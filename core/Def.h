@@ -143,6 +143,9 @@ inline int32_t SkipTicks = 0;
 inline int32_t TraceCount = -1;
 inline int32_t BreakAddress = -1;
 inline bool EmulationPaused = false;
+// While set, the run slice reports every step to it (Cpu.h): the debugger's instruction trace.
+class StepObserver;
+inline StepObserver* RunObserver = nullptr;
 
 // Puts every variable above back to its program-start value (all memory 0, no key, latches clear,
 // RamSize 2048). Used by tools and tests that run several machines one after another.

@@ -59,24 +59,45 @@ template <class Op> constexpr Specialised One(Handler h, Writes w = Writes::Fiel
 // index word through PC.
 constexpr bool ReachesPc(unsigned field) { return (field & 7) == 7 || ((field >> 3) & 7) >= 6; }
 
-constexpr bool IsPlain(const Specialised& s, uint32_t word)
+constexpr StepKind KindOf(const Specialised& s, uint32_t word)
 {
     const unsigned r = (word >> 6) & 7;
     switch (s.writes) {
     case Writes::Pc:
-        return false;
+        return StepKind::Other;
     case Writes::Register:
         if (r == 7)
-            return false;
+            return StepKind::Other;
         break;
     case Writes::Pair:
         if ((r | 1) == 7)
-            return false;
+            return StepKind::Other;
         break;
     case Writes::Fields:
+        // A result in R7 may be odd; a field that only reads PC or steps it by 2 leaves it even.
+        if ((word & 0x3F) == 7)
+            return StepKind::Other;
         break;
     }
-    return !ReachesPc(word & 0x3F) && !(s.twoFields && ReachesPc((word >> 6) & 0x3F));
+    const bool reachesPc = ReachesPc(word & 0x3F) || (s.twoFields && ReachesPc((word >> 6) & 0x3F));
+    return reachesPc ? StepKind::Flow : StepKind::Plain;
+}
+
+// The handlers without operand fields that only move PC by an even amount or to an even address.
+// RTS through R7 is not among them (it pops PC as it stands), nor SOB on R7 (it counts PC down by 1).
+constexpr Handler FlowHandlers[] = {TakeBranch, Bne, Beq, Bge, Blt, Bgt, Ble, Bpl, Bmi,
+                                    Bhi,        Blos, Bvc, Bvs, Bcc, Bcs, Mark};
+
+constexpr StepKind UnspecialisedKind(Handler h, uint32_t word)
+{
+    if (h == Rts)
+        return (word & 7) == 7 ? StepKind::Other : StepKind::Flow;
+    if (h == Sob)
+        return ((word >> 6) & 7) == 7 ? StepKind::Other : StepKind::Flow;
+    for (Handler flow : FlowHandlers)
+        if (h == flow)
+            return StepKind::Flow;
+    return StepKind::Other;
 }
 
 // Every table handler with an operand field that the derived dispatch specialises.
@@ -123,18 +144,20 @@ constexpr std::array<DecodedWord, 0x10000> DeriveDispatch()
         }
         const unsigned destination = OperandClassOf(word & 0x3F);
         if (found == nullptr)
-            table[word] = {h, false};
+            table[word] = {h, UnspecialisedKind(h, word)};
         else if (found->twoFields)
             table[word] = {found->forms[OperandClassOf((word >> 6) & 0x3F) * OperandClasses + destination],
-                           IsPlain(*found, word)};
+                           KindOf(*found, word)};
         else
-            table[word] = {found->forms[destination], IsPlain(*found, word)};
+            table[word] = {found->forms[destination], KindOf(*found, word)};
     }
     return table;
 }
 
 } // namespace
 
-constexpr std::array<DecodedWord, 0x10000> DispatchTable = DeriveDispatch();
+// Constant-initialised by the compiler. Under GCC's undefined-behaviour sanitizer the addresses of two
+// functions do not compare in a constant expression, so that build fills the table at start-up.
+const std::array<DecodedWord, 0x10000> DispatchTable = DeriveDispatch();
 
 Handler TableHandler(uint16_t word) { return LookThroughTables(word); }

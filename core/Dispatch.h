@@ -13,13 +13,23 @@
 
 #include "Exec.h"
 
-// What the step needs to know of a word. A plain word's handler is a move, arithmetic or logical
-// instruction none of whose fields reaches PC (no PC operand, no index word, no result in R7): it
-// returns 0, changes PC, the T bit and the latches never, so the run loop keeps PC in a host
-// register across it and skips the checks that follow other instructions.
+// What the run loop needs to know of a word, beyond its handler.
+//
+// Plain: a move, arithmetic or logical instruction none of whose fields reaches PC (no PC operand,
+// no index word, no result in R7). It returns 0 and changes neither PC, nor the T bit, nor a latch,
+// so the loop keeps PC in a host register across it and skips the end of the step.
+//
+// Flow: returns 0 and changes neither the T bit nor a latch, and leaves an even PC even (branches,
+// SOB, MARK, RTS through R0-R6, and the instructions of the plain kind whose fields reach PC without
+// writing R7). The loop only reads PC back after it.
+//
+// Other: anything else (jumps, traps, system instructions, results in R7); the loop ends the step
+// as CpuStep does.
+enum class StepKind : uint8_t { Plain, Flow, Other };
+
 struct DecodedWord {
     Handler Run;
-    bool Plain;
+    StepKind Kind;
 };
 
 extern const std::array<DecodedWord, 0x10000> DispatchTable;

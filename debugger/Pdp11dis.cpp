@@ -1,6 +1,7 @@
 #include "Pdp11dis.h"
 
 #include "Numbers.h"
+#include "Symbols.h"
 #include "core/Bus.h"
 
 // Row order matters twice: the disassembler takes the first match, so the exact "go" and "step"
@@ -118,6 +119,8 @@ namespace {
 struct WordCursor {
     const WordSource& words;
     uint16_t at;
+    const SymbolTable* symbols = nullptr; // names branch, jump and call targets
+    bool jumpOperand = false;             // the destination of jmp or jsr: where control goes
 
     uint16_t Fetch()
     {
@@ -128,7 +131,15 @@ struct WordCursor {
     std::string OperandText(unsigned field);
     std::string OperandsText(const MnemonicRow& row, uint16_t w);
     // Offsets count from the word after the instruction, which is where the cursor stands.
-    std::string BranchTargetText(int offsetWords) const { return WordToText(uint16_t(at + 2 * offsetWords), '0'); }
+    std::string BranchTargetText(int offsetWords) const { return TargetText(uint16_t(at + 2 * offsetWords)); }
+    // The target's name where the symbols have one, else its address.
+    std::string TargetText(uint16_t target) const
+    {
+        if (symbols)
+            if (const std::string_view name = symbols->NameAt(target); !name.empty())
+                return std::string(name);
+        return WordToText(target, '0');
+    }
 };
 
 // The bus forms of the header start at EffectiveAddress and leave it where the cursor ends.
@@ -209,7 +220,9 @@ std::string WordCursor::OperandText(unsigned field)
     case 3:
         if (reg == 7) {
             text += '#';
-            text += WordToText(Fetch(), ' ');
+            // "@#address" is an absolute address, which a jump goes to; "#n" a mere number.
+            const uint16_t value = Fetch();
+            text += (jumpOperand && mode == 3) ? TargetText(value) : WordToText(value, ' ');
         } else {
             text += '(';
             text += r;
@@ -225,7 +238,8 @@ std::string WordCursor::OperandText(unsigned field)
     default: { // 6 and 7: indexed, or relative to the word after the index with the PC
         const uint16_t index = Fetch();
         if (reg == 7) {
-            text += WordToText(uint16_t(at + index), '0');
+            const uint16_t target = uint16_t(at + index);
+            text += jumpOperand ? TargetText(target) : WordToText(target, '0');
         } else {
             text += WordToText(index, '0');
             text += '(';
@@ -257,11 +271,13 @@ std::string WordCursor::OperandsText(const MnemonicRow& row, uint16_t w)
         break;
     case KindSingle:
     case KindSingleWord:
+        jumpOperand = row.Name == "jmp";
         text = OperandText(w);
         break;
     case KindRegisterOperand:
         text = RegisterName(w >> 6);
         text += ',';
+        jumpOperand = row.Name == "jsr";
         text += OperandText(w);
         break;
     case KindOperandRegister:
@@ -293,9 +309,9 @@ std::string WordCursor::OperandsText(const MnemonicRow& row, uint16_t w)
     return text;
 }
 
-DisassembledInstruction DisassembleInstruction(uint16_t address, const WordSource& words)
+DisassembledInstruction DisassembleInstruction(uint16_t address, const WordSource& words, const SymbolTable* symbols)
 {
-    WordCursor cursor{words, address};
+    WordCursor cursor{words, address, symbols};
     const uint16_t w = cursor.Fetch();
     const MnemonicRow& row = FindMnemonic(w);
     DisassembledInstruction result;
@@ -305,9 +321,9 @@ DisassembledInstruction DisassembleInstruction(uint16_t address, const WordSourc
     return result;
 }
 
-DisassembledInstruction DisassembleInstruction(uint16_t address)
+DisassembledInstruction DisassembleInstruction(uint16_t address, const SymbolTable* symbols)
 {
-    DisassembledInstruction result = DisassembleInstruction(address, BusWords());
+    DisassembledInstruction result = DisassembleInstruction(address, BusWords(), symbols);
     EffectiveAddress = result.Next;
     return result;
 }

@@ -81,10 +81,13 @@ struct DisassembledInstruction {
     std::string Operands;
     uint16_t Next = 0; // the address after the instruction and its extra words (wraps at the top)
 };
-// Disassembles the instruction at address as words shows it.
-DisassembledInstruction DisassembleInstruction(uint16_t address, const WordSource& words);
+class SymbolTable;
+// Disassembles the instruction at address as words shows it. With symbols, a branch, jump or call
+// target that has a name is written as the name ("jsr pc,print_text", "jmp @#start").
+DisassembledInstruction DisassembleInstruction(uint16_t address, const WordSource& words,
+                                               const SymbolTable* symbols = nullptr);
 // The same through the bus; EffectiveAddress is left at the next instruction.
-DisassembledInstruction DisassembleInstruction(uint16_t address);
+DisassembledInstruction DisassembleInstruction(uint16_t address, const SymbolTable* symbols = nullptr);
 
 // ---- Line assembler (Pdp11asm.cpp)
 

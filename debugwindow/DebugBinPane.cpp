@@ -1,5 +1,6 @@
 #include "DebugBinPane.h"
 
+#include "DebugAddresses.h"
 #include "DebugEdits.h"
 #include "debugger/Numbers.h"
 #include "core/Bus.h"
@@ -79,8 +80,10 @@ void TBinPane::BinPaintBoxMouseDown(int x, int y)
     if (l == 0 && c < WordDigits) {
         editing.EditMode = EditBinAddress;
         editing.EditTarget = 0;
-        Controls.Edit->UpperCase = true;
-        editing.PlaceEdit(Controls.PaintBox, Controls.Edit, 0, WordDigits, 0);
+        Controls.Edit->UpperCase = AddressFieldUpperCase(*editing.Symbols);
+        const int length = AddressFieldLength(*editing.Symbols);
+        editing.PlaceEdit(Controls.PaintBox, Controls.Edit, 0, std::min(length, grid.Cols), 0);
+        Controls.Edit->setMaxLength(length);
     } else if (c >= firstValue && c < AsciiColumn() && (c - firstValue) % cellWidth < fieldWidth) {
         const int k = (c - firstValue) / cellWidth;
         const uint16_t target = uint16_t(BinStart + BytesPerLine * l + BinUnit * k);
@@ -111,8 +114,12 @@ void TBinPane::BinEditKeyDown(int key)
         UpdateScrollBar();
         Controls.PaintBox->update();
     } else if (IsEnterKey(key) && editing.EditMode == EditBinAddress) {
+        // A name no label has leaves the edit open to be mended.
+        const std::optional<int32_t> address = AddressFromText(Controls.Edit->text(), *editing.Symbols);
+        if (!address)
+            return;
         // The whole page must lie in RAM; otherwise the view stays.
-        const uint16_t v = uint16_t(TextToNumber(text, Radix)) & 0xFFF0;
+        const uint16_t v = uint16_t(*address) & 0xFFF0;
         if (IsRamAddress(v) && IsRamAddress(uint16_t(v + BytesPerLine * rows)))
             BinStart = v;
         editing.EndEdit();
@@ -137,6 +144,8 @@ void TBinPane::BinEditKeyDown(int key)
 
 void TBinPane::BinEditChange()
 {
-    if (editing.EditMode == EditBinAddress || editing.EditMode == EditBinValue)
+    if (editing.EditMode == EditBinAddress)
+        FilterAddress(Controls.Edit, *editing.Symbols);
+    else if (editing.EditMode == EditBinValue)
         FilterDigits(Controls.Edit, Radix);
 }

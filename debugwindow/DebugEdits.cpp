@@ -51,13 +51,18 @@ void DrawCellText(QPainter& painter, const CharGrid& grid, int column, int line,
 
 void FilterDigits(QLineEdit* edit, int radix)
 {
+    FilterChars(edit, [](char c, int r) { return DigitValue(c) < r; }, radix);
+}
+
+void FilterChars(QLineEdit* edit, bool (*keep)(char c, int radix), int radix)
+{
     const QString text = edit->text();
     int start = edit->hasSelectedText() ? int(edit->selectionStart()) : edit->cursorPosition();
     int length = edit->hasSelectedText() ? int(edit->selectedText().size()) : 0;
     QString kept;
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c.unicode() < 0x80 && DigitValue(char(c.unicode())) < radix) {
+        if (c.unicode() < 0x80 && keep(char(c.unicode()), radix)) {
             kept += c;
             continue;
         }

@@ -32,6 +32,8 @@ void DrawCellText(QPainter& painter, const CharGrid& grid, int column, int line,
 // Removes from a field the user just changed every character that is no digit of radix, keeping
 // the caret and the selection on the characters they were on.
 void FilterDigits(QLineEdit* edit, int radix);
+// The same for any rule: keep(c) tells which characters stay.
+void FilterChars(QLineEdit* edit, bool (*keep)(char c, int radix), int radix);
 
 // The position the key asks the scroll bar for (Page Up/Down by its page step, Up/Down by its
 // single step, Home/End to its ends), clamped to its range; -1 when that is no change.

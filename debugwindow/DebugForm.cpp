@@ -1,17 +1,22 @@
 #include "DebugForm.h"
 
+#include "DebugAddresses.h"
 #include "DebugEdits.h"
 #include "debugger/Numbers.h"
 #include "debugger/ProcessorState.h"
 #include "core/Bus.h"
 #include "frontpanel/Settings.h"
+#include "host/Warning.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHideEvent>
 #include <QMap>
 #include <QScreen>
@@ -96,6 +101,8 @@ TDebugForm::TDebugForm(const QString& settingsFile) : QWidget(nullptr, Qt::Windo
         move(display->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
+TDebugForm::~TDebugForm() { StopTrace(); }
+
 void TDebugForm::CreateControls()
 {
     resize(FormWidth - FrameWidth, FormHeight - FrameHeight);
@@ -138,6 +145,7 @@ void TDebugForm::CreateControls()
 
 void TDebugForm::ConnectHandlers()
 {
+    Editing.Symbols = &Symbols;
     List.Controls = {ListGroupBox, ListPaintBox, ListScrollBar, ListEdit};
     Reg.Controls = {RegGroupBox, RegPaintBox, RegScrollBar, RegEdit};
     Bin.Controls = {BinGroupBox, BinPaintBox, BinScrollBar, BinEdit};
@@ -219,6 +227,10 @@ void TDebugForm::CreateMenu()
         RadixActions->addAction(action);
     }
     ContextMenu->addSeparator();
+    TraceAction = ContextMenu->addAction(QStringLiteral("Trace instructions to a file..."));
+    TraceAction->setCheckable(true);
+    connect(TraceAction, &QAction::triggered, this, [this](bool on) { SwitchTrace(on); });
+    ContextMenu->addSeparator();
     CloseAction = add("Close and resume", {Qt::Key_F3}, [this] { hide(); });
     StepButton->setToolTip(QStringLiteral("Execute one instruction (F7 or F11); step over a jsr: F8 or F10"));
     TraceButton->setToolTip(QStringLiteral("Run this many steps, then show this window again"));
@@ -264,6 +276,44 @@ void TDebugForm::RunToCursor()
         Run.RunTo(uint16_t(address));
 }
 
+void TDebugForm::SwitchTrace(bool on)
+{
+    if (!on) {
+        StopTrace();
+        return;
+    }
+    const QString path = ChooseTraceFile ? ChooseTraceFile()
+                                         : QFileDialog::getSaveFileName(this, QStringLiteral("Trace instructions to"),
+                                                                        QDir::current().filePath(QStringLiteral("trace.txt")));
+    QString problem;
+    if (!path.isEmpty())
+        problem = Trace.Start(path, Symbols);
+    TraceAction->setChecked(Trace.Active());
+    UpdateTitle();
+    if (!problem.isEmpty())
+        ShowWarning(problem);
+}
+
+void TDebugForm::StopTrace()
+{
+    const QString problem = Trace.Stop();
+    if (TraceAction)
+        TraceAction->setChecked(false);
+    UpdateTitle();
+    if (!problem.isEmpty())
+        ShowWarning(problem);
+}
+
+void TDebugForm::LoadSymbols(const QString& folder)
+{
+    Symbols.Clear();
+    const QString path = QDir(folder).filePath(QStringLiteral("rom.sym"));
+    SymbolFile file = ReadSymbolFile(QFile::encodeName(path).toStdString());
+    Symbols = std::move(file.Table);
+    if (const std::string warning = SymbolFileWarning("rom.sym", file); !warning.empty())
+        ShowWarning(QString::fromStdString(warning));
+}
+
 void TDebugForm::UpdateTitle()
 {
     if (!isVisible())
@@ -274,6 +324,8 @@ void TDebugForm::UpdateTitle()
         title += QStringLiteral(" (F6 starts it)");
     else if (state != ProcessorState::Waiting)
         title += QStringLiteral(", ") + QString::fromLatin1(ClockText().data(), qsizetype(ClockText().size()));
+    if (Trace.Active())
+        title += QStringLiteral(" - tracing to ") + QFileInfo(Trace.FileName()).fileName();
     setWindowTitle(title);
 }
 
@@ -293,6 +345,7 @@ void TDebugForm::DebugCreate(const QString& settingsFile)
     Reg.RegTop = 0;
     Bin.BinStart = RomEnd;
     List.SetListOrigin(0);
+    LoadSymbols(QFileInfo(settingsFile).absolutePath());
     // SetRadix replaces a radix outside 8..16 by 16 and derives the digit counts from it.
     SetRadix(ReadDebuggerRadix(settingsFile));
     FitRadix();
@@ -300,7 +353,8 @@ void TDebugForm::DebugCreate(const QString& settingsFile)
 
 void TDebugForm::FitRadix()
 {
-    BpEdit->setMaxLength(WordDigits);
+    BpEdit->setMaxLength(AddressFieldLength(Symbols));
+    BpEdit->UpperCase = AddressFieldUpperCase(Symbols);
     // Room for a line of the binary editor at 8 pixels a character.
     FormWidth = 8 * (WordDigits + 16 * ByteDigits + 34) + 65;
     resize(FormWidth - FrameWidth, height());
@@ -313,12 +367,13 @@ void TDebugForm::FitRadix()
 void TDebugForm::ChangeRadix(int radix)
 {
     Editing.EndEdit();
-    // The breakpoint field keeps its address, written in the new radix.
+    // The breakpoint field keeps its address, written in the new radix, or its label's name.
     const QString typed = BpEdit->text();
-    const int32_t breakpoint = TextToNumber(typed.toLatin1().toStdString(), Radix);
+    const std::optional<int32_t> breakpoint = AddressFromText(typed, Symbols);
+    const bool number = breakpoint && !Symbols.Find(typed.trimmed().toStdString());
     SetRadix(radix);
-    if (!typed.isEmpty())
-        BpEdit->setText(QString::fromStdString(WordToText(uint16_t(breakpoint), ' ')));
+    if (!typed.isEmpty() && number)
+        BpEdit->setText(QString::fromStdString(WordToText(uint16_t(*breakpoint), ' ')));
     FitRadix();
     Editing.RepaintPanes();
 }
@@ -330,6 +385,15 @@ void TDebugForm::DebugShow()
     BreakAddress = -1;
     List.SetListOrigin(PC.Word());
     ListEdit->setFocus(Qt::OtherFocusReason);
+    // The lines of the run so far can be read while the trace goes on; at its limit it ends.
+    if (Trace.LimitReached()) {
+        StopTrace();
+        ShowWarning(QStringLiteral("The trace reached its limit of %1 lines and is switched off.")
+                        .arg(InstructionTrace::DefaultLimit));
+    } else if (const QString problem = Trace.Flush(); !problem.isEmpty()) {
+        TraceAction->setChecked(false);
+        ShowWarning(problem);
+    }
     Editing.MarkActiveGroup(ListGroupBox);
     Editing.RepaintPanes();
 }

@@ -10,6 +10,8 @@
 #include "DebugPaneEditing.h"
 #include "DebugRegPane.h"
 #include "DebugRunControls.h"
+#include "DebugTrace.h"
+#include "debugger/Symbols.h"
 #include "frontpanel/Settings.h"
 
 #include <QAction>
@@ -21,11 +23,13 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 class TDebugForm : public QWidget {
 public:
     // Runs DebugCreate with the settings file settingsFile. The window stays hidden.
     explicit TDebugForm(const QString& settingsFile = SettingsFilePath());
+    ~TDebugForm() override;
 
     // What key F3 of the main window and the run slice call: shows the window (which pauses
     // emulation and lists from PC) and brings it to the front.
@@ -62,6 +66,10 @@ public:
     TDebugEdit* BpEdit = nullptr;
     QPushButton* BpButton = nullptr;
 
+    // The names of the firmware's addresses, from "rom.sym" beside the settings file when there is
+    // one: the listing shows them and the address fields take them.
+    SymbolTable Symbols;
+
     // The one open edit and the active group; the three panes and the run controls, each with its
     // own state and handlers, which the window's controls are wired to.
     TPaneEditing Editing;
@@ -80,6 +88,17 @@ public:
     QAction* CloseAction = nullptr;       // F3; Escape with no edit open
     QAction* StartClockAction = nullptr;  // F6
     QActionGroup* RadixActions = nullptr; // "Radix 8", "Radix 10", "Radix 16"
+    QAction* TraceAction = nullptr;       // checked while the instruction trace is on
+
+    // The instruction trace the menu switches on and off.
+    TTraceToFile Trace;
+    // Asks the user for the trace's file; an empty name cancels. Tests replace the file dialog.
+    std::function<QString()> ChooseTraceFile;
+    // The menu's trace item: on asks for a file and starts the trace, off ends it.
+    void SwitchTrace(bool on);
+
+    // Reads "rom.sym" from folder; a missing file is silent, a bad one gives one warning.
+    void LoadSymbols(const QString& folder);
 
     // Numbers in radix from now on; the window's width follows, as at its creation.
     void ChangeRadix(int radix);
@@ -112,6 +131,8 @@ private:
     void keyPressEvent(QKeyEvent* event) override;
     // Escape with no edit open hides the window; true when it did.
     bool EscapeHides(int key);
+    // Ends the trace; a file that could not be written whole is warned about.
+    void StopTrace();
 
     TAnchors anchors;
 };

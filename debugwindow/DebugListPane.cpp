@@ -1,8 +1,10 @@
 #include "DebugListPane.h"
 
+#include "DebugAddresses.h"
 #include "DebugEdits.h"
 #include "debugger/Numbers.h"
 #include "debugger/Pdp11dis.h"
+#include "debugger/Symbols.h"
 #include "core/Bus.h"
 #include "core/Def.h"
 
@@ -22,6 +24,8 @@ QString Text(const std::string& text) { return QString::fromLatin1(text.data(), 
 const QColor PcBandColor(196, 236, 196);
 const QColor BreakpointBandColor(250, 196, 196);
 const QColor BreakpointFrameColor(200, 0, 0);
+// Label lines in a dark blue, apart from the black instructions.
+const QColor LabelColor(0, 0, 150);
 
 // Marks a line by its band; the text is drawn over it with the band as its background.
 void MarkLine(QPainter& painter, const CharGrid& grid, int line, int width, bool atPc, bool atBreakpoint)
@@ -70,53 +74,70 @@ void TListPane::ListBoxScroll(int position)
     editing.ActivateGroup(Controls.GroupBox, Controls.Edit);
 }
 
+std::vector<TListPane::ListLine> TListPane::PageLines(uint16_t& after) const
+{
+    const int rows = CharGrid(Controls.PaintBox).Rows;
+    std::vector<ListLine> lines;
+    EffectiveAddress = ListStart;
+    while (int(lines.size()) < rows && !PastRegion(EffectiveAddress, ListStart, ListHigh)) {
+        const uint16_t a = EffectiveAddress;
+        if (editing.Symbols && editing.Symbols->NamesAt(a)) {
+            lines.push_back({a, true});
+            if (int(lines.size()) == rows)
+                break; // the instruction begins the next page
+        }
+        lines.push_back({a, false});
+        DisassembleInstruction(a);
+    }
+    after = EffectiveAddress;
+    return lines;
+}
+
 void TListPane::ListPaintBoxPaint(QPainter& painter)
 {
     BeginPanePaint(painter, Controls.PaintBox);
     const CharGrid grid(Controls.PaintBox);
     const QBrush paneBackground = painter.background();
+    const QPen textPen = painter.pen();
     const int32_t breakpoint = Breakpoint ? Breakpoint() : -1;
     const uint16_t pc = PC.Word();
-    EffectiveAddress = ListStart;
-    for (int i = 0; i < grid.Rows; ++i) {
-        const uint16_t a = EffectiveAddress;
-        if (PastRegion(a, ListStart, ListHigh))
-            break;
+    const int width = Controls.PaintBox->width();
+    uint16_t after = 0;
+    const std::vector<ListLine> lines = PageLines(after);
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const uint16_t a = lines[i].Address;
         painter.setBackground(paneBackground);
-        MarkLine(painter, grid, i, Controls.PaintBox->width(), a == pc, breakpoint == a);
+        if (lines[i].Label) {
+            painter.setPen(LabelColor);
+            DrawCellText(painter, grid, 0, i, Text(LabelLineText(*editing.Symbols->NamesAt(a))));
+            painter.setPen(textPen);
+            continue;
+        }
+        MarkLine(painter, grid, i, width, a == pc, breakpoint == a);
         DrawCellText(painter, grid, 0, i, Text(WordToText(a, '0') + ":"));
-        const DisassembledInstruction instruction = DisassembleInstruction(a);
+        const DisassembledInstruction instruction = DisassembleInstruction(a, editing.Symbols);
         DrawCellText(painter, grid, WordDigits + 2, i, Text(instruction.Mnemonic));
         DrawCellText(painter, grid, WordDigits + 8, i, Text(instruction.Operands));
         if (a == pc && breakpoint == a)
-            FrameLine(painter, grid, i, Controls.PaintBox->width());
+            FrameLine(painter, grid, i, width);
     }
-    SetScrollBar(EffectiveAddress);
+    SetScrollBar(after);
 }
 
 bool TListPane::Shows(uint16_t address) const
 {
-    const CharGrid grid(Controls.PaintBox);
-    EffectiveAddress = ListStart;
-    for (int i = 0; i < grid.Rows && !PastRegion(EffectiveAddress, ListStart, ListHigh); ++i) {
-        if (EffectiveAddress == address)
+    uint16_t after = 0;
+    for (const ListLine& line : PageLines(after))
+        if (!line.Label && line.Address == address)
             return true;
-        DisassembleInstruction(EffectiveAddress);
-    }
     return false;
 }
 
 int32_t TListPane::AddressOfLine(int line) const
 {
-    if (line < 0 || line >= CharGrid(Controls.PaintBox).Rows)
-        return -1;
-    EffectiveAddress = ListStart;
-    for (int i = 0; i < line; ++i) {
-        DisassembleInstruction(EffectiveAddress);
-        if (PastRegion(EffectiveAddress, ListStart, ListHigh))
-            return -1;
-    }
-    return EffectiveAddress;
+    uint16_t after = 0;
+    const std::vector<ListLine> lines = PageLines(after);
+    return line >= 0 && line < int(lines.size()) ? lines[size_t(line)].Address : -1;
 }
 
 void TListPane::FollowPc()
@@ -127,11 +148,9 @@ void TListPane::FollowPc()
 
 void TListPane::UpdateScrollBar()
 {
-    const CharGrid grid(Controls.PaintBox);
-    EffectiveAddress = ListStart;
-    for (int i = 0; i < grid.Rows && !PastRegion(EffectiveAddress, ListStart, ListHigh); ++i)
-        DisassembleInstruction(EffectiveAddress);
-    SetScrollBar(EffectiveAddress);
+    uint16_t after = 0;
+    PageLines(after);
+    SetScrollBar(after);
 }
 
 void TListPane::SetScrollBar(uint16_t cursorAfterPage)
@@ -153,16 +172,19 @@ void TListPane::ListPaintBoxMouseDown(int x, int y)
     if (l == 0 && c < WordDigits) {
         editing.EditMode = EditListAddress;
         editing.EditTarget = ListStart;
-        Controls.Edit->UpperCase = true;
-        editing.PlaceEdit(Controls.PaintBox, Controls.Edit, 0, WordDigits, 0);
+        Controls.Edit->UpperCase = AddressFieldUpperCase(*editing.Symbols);
+        const int length = AddressFieldLength(*editing.Symbols);
+        editing.PlaceEdit(Controls.PaintBox, Controls.Edit, 0, std::min(length, grid.Cols), 0);
+        Controls.Edit->setMaxLength(length);
         return;
     }
     if (c < WordDigits + 2 || c >= grid.Cols)
         return;
-    const int32_t address = AddressOfLine(l);
-    if (address < 0)
-        return; // below the last line
-    editing.EditTarget = uint16_t(address);
+    uint16_t after = 0;
+    const std::vector<ListLine> lines = PageLines(after);
+    if (l >= int(lines.size()) || lines[size_t(l)].Label)
+        return; // below the last line, or a label's
+    editing.EditTarget = lines[size_t(l)].Address;
     editing.EditMode = EditListInstruction;
     Controls.Edit->UpperCase = false;
     editing.PlaceEdit(Controls.PaintBox, Controls.Edit, WordDigits + 2, grid.Cols - WordDigits - 2, l);
@@ -181,7 +203,11 @@ void TListPane::ListEditKeyDown(int key)
         UpdateScrollBar();
         Controls.PaintBox->update();
     } else if (IsEnterKey(key) && editing.EditMode == EditListAddress) {
-        SetListOrigin(uint16_t(TextToNumber(edit->text().toLatin1().toStdString(), Radix)));
+        // A name no label has leaves the edit open to be mended.
+        const std::optional<int32_t> address = AddressFromText(edit->text(), *editing.Symbols);
+        if (!address)
+            return;
+        SetListOrigin(uint16_t(*address));
         editing.EndEdit();
     } else if (IsEnterKey(key) && editing.EditMode == EditListInstruction) {
         EffectiveAddress = editing.EditTarget;
@@ -203,5 +229,5 @@ void TListPane::ListEditKeyDown(int key)
 void TListPane::ListEditChange()
 {
     if (editing.EditMode == EditListAddress)
-        FilterDigits(Controls.Edit, Radix);
+        FilterAddress(Controls.Edit, *editing.Symbols);
 }

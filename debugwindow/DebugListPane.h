@@ -1,11 +1,13 @@
-// The disassembly pane: one instruction a line from ListStart, within the ROM or the RAM region;
-// a press on the first address or on an instruction opens an edit in place.
+// The disassembly pane: one instruction a line from ListStart, within the ROM or the RAM region,
+// and with symbols a line "name:" before each labelled instruction; a press on the first address
+// or on an instruction opens an edit in place.
 #pragma once
 
 #include "DebugPaneEditing.h"
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -27,8 +29,17 @@ public:
     bool Shows(uint16_t address) const;
     // Lists from PC when PC is not on a line shown.
     void FollowPc();
-    // The address of the instruction on line l of the pane; -1 below the last line.
+    // The address of the instruction on line l of the pane, or of the one a label line names; -1
+    // below the last line.
     int32_t AddressOfLine(int line) const;
+
+    // One line of the pane: an instruction, or the label line before a labelled one.
+    struct ListLine {
+        uint16_t Address;
+        bool Label;
+    };
+    // The lines of the page from ListStart, as many as fit; after is where the next page starts.
+    std::vector<ListLine> PageLines(uint16_t& after) const;
 
     void ListGroupBoxClick();
     void ListBoxScroll(int position);

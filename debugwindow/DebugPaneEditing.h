@@ -28,8 +28,14 @@ struct TPaneControls {
     TDebugEdit* Edit = nullptr;
 };
 
+class SymbolTable;
+
 class TPaneEditing {
 public:
+    // The names of the firmware's addresses, which the listing shows and the address fields take;
+    // the window owns them. Never null once the window is made.
+    const SymbolTable* Symbols = nullptr;
+
     // Called whenever the panes are repainted, so that what the window shows besides them (its
     // title) follows the same changes.
     std::function<void()> OnRepaint;

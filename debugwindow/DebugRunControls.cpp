@@ -1,5 +1,6 @@
 #include "DebugRunControls.h"
 
+#include "DebugAddresses.h"
 #include "DebugEdits.h"
 #include "debugger/Numbers.h"
 #include "debugger/Pdp11dis.h"
@@ -16,14 +17,16 @@ void TRunControls::TraceEditChange() { FilterDigits(TraceEdit, 10); }
 
 void TRunControls::BpEditChange()
 {
-    FilterDigits(BpEdit, Radix);
+    FilterAddress(BpEdit, *editing.Symbols);
     list.Controls.PaintBox->update(); // its mark moves with the field
 }
 
 int32_t TRunControls::BreakpointShown() const
 {
     const QString text = BpEdit->text().trimmed();
-    return text.isEmpty() ? -1 : TextToNumber(text.toLatin1().toStdString(), Radix);
+    if (text.isEmpty())
+        return -1;
+    return AddressFromText(text, *editing.Symbols).value_or(-1);
 }
 
 void TRunControls::StepButtonClick()
@@ -47,9 +50,14 @@ void TRunControls::TraceButtonClick()
 
 void TRunControls::BpButtonClick()
 {
-    const int32_t a = TextToNumber(BpEdit->text().toLatin1().toStdString(), Radix);
+    const std::optional<int32_t> a = AddressFromText(BpEdit->text(), *editing.Symbols);
     editing.ActivateGroup(BpGroupBox, BpEdit);
-    BreakAddress = a;
+    if (!a) {
+        // A name no label has: no run, and the name is selected to be mended.
+        BpEdit->selectAll();
+        return;
+    }
+    BreakAddress = *a;
     TraceCount = -1;
     HideWindow();
 }

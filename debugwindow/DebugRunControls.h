@@ -27,9 +27,11 @@ public:
     void TraceButtonClick();
     void BpGroupBoxClick();
     void BpEditChange();
+    // Runs to the breakpoint field's address or label; a name that no label has starts nothing.
     void BpButtonClick();
 
-    // The address in the breakpoint field, which the listing marks; -1 while the field is empty.
+    // The address in the breakpoint field, which the listing marks; -1 while the field is empty
+    // or names no label.
     int32_t BreakpointShown() const;
 
     // The keys' single step: one step, and the listing follows PC only when PC leaves the lines

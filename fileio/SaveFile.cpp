@@ -12,14 +12,13 @@ namespace {
 
 std::string ErrorText(int error) { return std::generic_category().message(error); }
 
-// Writes all of bytes at offset, or at the descriptor's position when offset is negative, through
-// interruptions and short writes. Returns 0 or the error.
-int WriteAll(int fd, std::string_view bytes, off_t offset)
+// Repeats transfer(done) (one read or write of the rest, from byte done on) until count bytes have
+// gone, through interruptions and short transfers. Returns 0 or the error (an end of file is EIO).
+template <class Transfer> int TransferAll(size_t count, Transfer transfer)
 {
     size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = offset < 0 ? write(fd, bytes.data() + done, bytes.size() - done)
-                                     : pwrite(fd, bytes.data() + done, bytes.size() - done, offset + off_t(done));
+    while (done < count) {
+        const ssize_t n = transfer(done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -29,20 +28,20 @@ int WriteAll(int fd, std::string_view bytes, off_t offset)
     return 0;
 }
 
+// Writes all of bytes at offset, or at the descriptor's position when offset is negative.
+int WriteAll(int fd, std::string_view bytes, off_t offset)
+{
+    return TransferAll(bytes.size(), [&](size_t done) {
+        return offset < 0 ? write(fd, bytes.data() + done, bytes.size() - done)
+                          : pwrite(fd, bytes.data() + done, bytes.size() - done, offset + off_t(done));
+    });
+}
+
 // Reads count bytes at offset into text; 0 or the error (a file shorter than that is an error).
 int ReadAll(int fd, std::string& text, size_t count, off_t offset)
 {
     text.resize(count);
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t n = pread(fd, text.data() + done, count - done, offset + off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        done += size_t(n);
-    }
-    return 0;
+    return TransferAll(count, [&](size_t done) { return pread(fd, text.data() + done, count - done, offset + off_t(done)); });
 }
 
 // Pipes, terminals and devices cannot be synced and need not be.

@@ -24,6 +24,7 @@
 ; op_pos points at the character at fault.
 calc_line:
         mov sp,eval_sp
+        clr pow_wide
         mov #line_buf,r0
         mov r0,scan
         add line_len,r0
@@ -204,11 +205,6 @@ syntax_near:
 ; e10 follows the decimal exponent of the first significant digit.
 p_number:
         mov scan,op_pos         ; where an OVERFLOW of the number itself shows
-        mov #digs,r0
-        mov #0A,r1
-number_clear:
-        clr (r0)+
-        sob r1,number_clear
         clr r2                  ; significant digits
         mov #0FFFF,r3           ; e10
         clr r4                  ; bit 0: a point was read, bit 1: a digit was read
@@ -313,21 +309,33 @@ number_not_over:
         bge number_in_range
         jmp acc_zero
 number_in_range:
-        mov #num_acc,r0         ; four digits a limb
+        mov #num_acc,r0         ; sign, exponent, four digits a limb
         clr (r0)+
         mov r3,(r0)+
-        mov #digs,r2
-        mov #4,r4
+        clr (r0)
+        clr 2(r0)
+        clr 4(r0)
+        clr 6(r0)
+        clrb digs(r2)           ; the last limb's missing digits are zeros
+        clrb digs+1(r2)
+        clrb digs+2(r2)
+        add #3,r2
+        asr r2
+        asr r2                  ; limbs that hold digits
+        mov #digs,r4
 number_limb:
-        clr r1
-        mov #4,r5
-number_limb_digit:
+        movb (r4)+,r1
         mul #0A,r1
-        movb (r2)+,r3
+        movb (r4)+,r3
         add r3,r1
-        sob r5,number_limb_digit
+        mul #0A,r1
+        movb (r4)+,r3
+        add r3,r1
+        mul #0A,r1
+        movb (r4)+,r3
+        add r3,r1
         mov r1,(r0)+
-        sob r4,number_limb
+        sob r2,number_limb
         rts pc
 
 ; ---------------------------------------------------------------------------------------------

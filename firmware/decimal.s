@@ -94,8 +94,9 @@ pop_acc:
 ; Rounding into num_acc. The limbs of a result are in work[0..9] (work[0] the most significant),
 ; its sign in res_sign, and res_exp is the decimal exponent of work[0]'s last digit. Leading
 ; zero limbs are shifted out (the zero words of work_pad follow work), then leading zero digits
-; (a multiplication by 10, 100 or 1000 of six limbs), the fifth limb rounds the fourth half away
-; from zero (the sign stands apart), and the range is checked.
+; (a multiplication by 10, 100 or 1000 of the first five limbs), the fifth limb rounds the fourth
+; half away from zero (the sign stands apart), and the range is checked. Products, whose work[0]
+; is never 0, come in at finish_digits.
 
 finish:
         mov #work,r1
@@ -126,59 +127,60 @@ finish_digits:
         mov work,r0
         cmp r0,#3E8
         bhis finish_round
-        mov #0A,r4
+        mov #0A,r4              ; R4: the factor, R3: 10000 / R4
+        mov #3E8,r3
         dec r5
         cmp r0,#64
         bhis finish_shift
         mov #64,r4
+        mov r4,r3
         dec r5
         cmp r0,#0A
         bhis finish_shift
         mov #3E8,r4
+        mov #0A,r3
         dec r5
+; work[0..3] times R4, each limb taking the top digits of the next. What comes up from work[5]
+; cannot carry into work[3], nor move work[4] across 5000: so work[4] alone decides the rounding.
 finish_shift:
-        mov work+0A,r2          ; work[0..4] times R4, with what comes up from work[5]
-        mul r4,r2
-        div #2710,r2
-        mov #work+0A,r3
-        mov -(r3),r0
-        mul r4,r0
-        add r2,r1
-        adc r0
-        div #2710,r0
-        mov r1,(r3)
-        mov r0,r2
-        mov -(r3),r0
-        mul r4,r0
-        add r2,r1
-        adc r0
-        div #2710,r0
-        mov r1,(r3)
-        mov r0,r2
-        mov -(r3),r0
-        mul r4,r0
-        add r2,r1
-        adc r0
-        div #2710,r0
-        mov r1,(r3)
-        mov r0,r2
-        mov -(r3),r0
-        mul r4,r0
-        add r2,r1
-        adc r0
-        div #2710,r0
-        mov r1,(r3)
-        mov r0,r2
-        mov -(r3),r0
-        mul r4,r0
-        add r2,r1
-        adc r0
-        div #2710,r0
-        mov r1,(r3)
+        mov r5,res_exp
+        mov r0,r5
+        mul r4,r5               ; odd register: the low word, below 10000 here
+        clr r0
+        mov work+2,r1
+        div r3,r0
+        add r0,r5
+        mov r5,work
+        mov r1,r5
+        mul r4,r5
+        clr r0
+        mov work+4,r1
+        div r3,r0
+        add r0,r5
+        mov r5,work+2
+        mov r1,r5
+        mul r4,r5
+        clr r0
+        mov work+6,r1
+        div r3,r0
+        add r0,r5
+        mov r5,work+4
+        mov r1,r5
+        mul r4,r5
+        clr r0
+        mov work+8,r1
+        div r3,r0
+        add r0,r5
+        mov r5,work+6
+        asl r1                  ; what work[4] keeps below the digits taken: half of R3 or more
+        cmp r1,r3
+        blo finish_copy
+        br finish_up
 finish_round:
         mov r5,res_exp
         cmp work+8,#1388        ; 5000
         blo finish_copy
+finish_up:
         mov #work+8,r1
 finish_carry:
         inc -(r1)
@@ -200,10 +202,18 @@ finish_copy:
         bgt range_over
         cmp res_exp,#0FF9D      ; -99
         bge range_done
+        tst pow_wide
+        bne range_wide_low
         jmp acc_zero
 range_over:
         mov #text_overflow,r0
         jmp calc_raise
+; While x^n is raised for x^-n, |x| < 1, its steps fall from x towards x^n: one below 1E-100
+; makes x^-n overflow, while 1E-100 to 1E-99 still have a reciprocal in range.
+range_wide_low:
+        cmp res_exp,#0FF9C      ; -100
+        bge range_done
+        br range_over
 range_done:
         rts pc
 
@@ -368,6 +378,49 @@ mul_both:
         sub #2,r0               ; work[0]: the product's digits 10^28 to 10^31
         mov r0,res_exp
         mov #num_acc,r4
+        mov 6(r5),r0
+        bis 8(r5),r0
+        bis A(r5),r0
+        beq mul_short
+        mov 6(r4),r0
+        bis 8(r4),r0
+        bis A(r4),r0
+        bne mul_full
+        mov r5,r4               ; num_acc is the one of one limb
+        mov #num_acc,r5
+; The four limbs at R4 times the one limb of R5 (its others 0): work[0..4] as the full product
+; has them.
+mul_short:
+        mov 4(r5),r5
+        mov A(r4),r0
+        mul r5,r0
+        div #2710,r0
+        mov r1,work+8
+        mov r0,r2
+        mov 8(r4),r0
+        mul r5,r0
+        add r2,r1
+        adc r0
+        div #2710,r0
+        mov r1,work+6
+        mov r0,r2
+        mov 6(r4),r0
+        mul r5,r0
+        add r2,r1
+        adc r0
+        div #2710,r0
+        mov r1,work+4
+        mov r0,r2
+        mov 4(r4),r0
+        mul r5,r0
+        add r2,r1
+        adc r0
+        div #2710,r0
+        mov r1,work+2
+        mov r0,work
+        jmp finish_digits
+
+mul_full:
         mov A(r4),r2
         mul A(r5),r2
         div #2710,r2
@@ -480,7 +533,7 @@ mul_column_4:
         mov r2,r3
         clr r2
         mov r3,work
-        jmp finish
+        jmp finish_digits
 
 ; num_acc := num_acc * num_acc: each product of two different limbs once, doubled. R5 carries.
 num_square:
@@ -572,7 +625,7 @@ sqr_column_4:
         mov r3,work+2
         mov r2,r5
         mov r5,work
-        jmp finish
+        jmp finish_digits
 
 ; Four limbs times one: R4 the factor, R5 just after the last source limb, R3 just after the
 ; last destination limb. Returns the carry out of the top in R2.
@@ -595,8 +648,8 @@ mul_limbs_next:
 ; Division: long division in base 10000 with quotient limbs estimated by DIV from the top two
 ; limbs (both operands first scaled so that the divisor's top limb is at least 5000, which makes
 ; the estimate at most two too large; a final add-back covers the rare last case). The first
-; quotient limb is a single digit (or 0): six limbs give 16 digits and the rounding limb, seven
-; when the first is 0.
+; quotient limb is a single digit (or 0): five limbs give the 16 digits and the 17th, which is
+; all the rounding needs; six when the first is 0.
 
 num_div:
         tst num_opd+4
@@ -633,7 +686,7 @@ div_short_limb:
         div r4,r0
         mov r0,(r3)+
         sob r5,div_short_limb
-        mov #3,r5
+        mov #2,r5
 div_short_tail:
         mov r1,r0
         mul #2710,r0
@@ -769,7 +822,7 @@ div_store:
         mov r2,(r0)+
         mov r0,div_qp
         add #2,div_up
-        cmp r0,#work+0C         ; six limbs, a seventh when the first is 0
+        cmp r0,#work+0A         ; five limbs, a sixth when the first is 0
         blo div_limb_far
         bhi div_clear_rest
         tst work
@@ -784,9 +837,8 @@ div_clear_rest:
 
 ; ---------------------------------------------------------------------------------------------
 ; num_acc := num_acc ^ num_opd for a whole exponent n. |n| up to 65535 goes by squaring from the
-; top down (a negative n raises the reciprocal), so every step lies between the base and the
-; result and overflows only when the result does. Beyond that only 0, 1 and -1 have a
-; result; other bases overflow or vanish.
+; top down, so every step lies between the base and the result and overflows only when the
+; result does (a negative n: see pow_not_unit). Beyond that see pow_large.
 
 num_pow:
         tst num_opd+4
@@ -798,7 +850,7 @@ pow_nonzero:
         clr pow_odd
         cmp r1,#0F
         ble pow_digits
-        jmp pow_large           ; beyond 16 digits: whole, and even
+        jmp pow_large_n         ; beyond 16 digits: whole, and even
 pow_digits:
         beq pow_whole           ; the last digit is the units digit
         mov r1,r2               ; its digits after the point must be 0: from digit E+1 on
@@ -839,8 +891,10 @@ pow_whole:
         mov r4,pow_odd
         bic #0FFFE,pow_odd
         cmp r1,#4
-        bgt pow_large
         blt pow_small_n
+        beq pow_five_digits
+        jmp pow_large_n
+pow_five_digits:
         mov num_opd+4,r0        ; 5 digits: L1 * 10 + the first digit of L2
         mul #0A,r0
         mov num_opd+6,r3
@@ -848,39 +902,121 @@ pow_whole:
         div #3E8,r2
         add r2,r1
         adc r0
-        bne pow_large
+        bne pow_large_n
         mov r1,r0
         br pow_small
 pow_small_n:
         mov r4,r0               ; up to 4 digits: the limb up to the units digit
+        br pow_small
+pow_large_n:
+        clr r0                  ; 65536 and more
 pow_small:
         mov r0,pow_n
         tst num_acc+4
         bne pow_base_nonzero
         tst num_opd             ; 0 ^ n: 0, or no reciprocal for n < 0
-        beq pow_done
+        beq pow_return
         mov #text_div0,r0
         jmp calc_raise
 pow_base_nonzero:
+        clr r2
+        tst num_acc+2
+        bne pow_not_unit
+        cmp num_acc+4,#3E8
+        bne pow_not_unit
+        bis num_acc+6,r2
+        bis num_acc+8,r2
+        bis num_acc+A,r2
+        bne pow_not_unit
+        tst pow_odd             ; 1 or -1 to the power
+        bne pow_return
+        clr num_acc
+pow_return:
+        rts pc
+; x ^ -n is (1/x) ^ n for |x| > 1, and 1 / x^n for |x| < 1 (x^n may lie just below the range
+; and still have its reciprocal in it). Either way the steps stay below 1, where products need
+; no shift by a digit in finish, unlike those just above 1.
+pow_not_unit:
+        tst pow_n
+        beq pow_large
         tst num_opd
-        beq pow_positive
+        beq pow_raise
+        tst num_acc+2
+        bmi pow_reciprocal_after
         jsr pc,acc_to_opd
         jsr pc,acc_one
-        jsr pc,num_div          ; x ^ -n = (1/x) ^ n
-pow_positive:
+        jsr pc,num_div
+        br pow_raise
+pow_reciprocal_after:
+        inc pow_wide
+        jsr pc,pow_raise
+        clr pow_wide
+        jsr pc,acc_to_opd
+        jsr pc,acc_one
+        jmp num_div
+; |n| of 65536 and more, x not 0, 1 or -1. For most x the result lies far out of range, and
+; |x|^65536 (or |1/x|^65536 for n < 0) shows it: beyond 1E99 the squares raise OVERFLOW, below
+; 1E-99 they vanish to 0, and a larger n only goes further. Where it stays in range the result
+; may too, but 16 digits do not keep such a power right to the last digit shown: OVERFLOW.
+pow_large:
+        clr num_acc
+        tst num_opd
+        beq pow_large_up
+        jsr pc,acc_to_opd
+        jsr pc,acc_one
+        jsr pc,num_div
+pow_large_up:
+        mov #10,pow_bits
+pow_large_square:
+        jsr pc,num_square
+        dec pow_bits
+        bne pow_large_square
+        tst num_acc+4
+        beq pow_large_done
+        mov #text_overflow,r0
+        jmp calc_raise
+pow_large_done:
+        rts pc
+
+; num_acc := num_acc ^ pow_n, pow_n at least 1.
+pow_raise:
         mov #num_acc,r0
         mov #pow_base,r1
         jsr pc,copy_number
         cmp pow_n,#4
-        bhis pow_window
-pow_few:
-        dec pow_n               ; x, x * x, x * x * x
+        blo pow_binary
+        mov num_acc+6,r0
+        bis num_acc+8,r0
+        bis num_acc+A,r0
+        bne pow_window
+; Square and multiply from the top bit down: for n up to 3, and for a base of one limb, whose
+; products are short.
+pow_binary:
+        mov pow_n,r0
+        mov #10,r1
+        tstb pow_n+1
+        bne pow_binary_top
+        swab r0                 ; below 256: eight bits at once
+        mov #8,r1
+pow_binary_top:
+        dec r1
+        asl r0
+        bcc pow_binary_top      ; the top bit: x itself
+        mov r0,pow_n
+        mov r1,pow_bits
         beq pow_done
+pow_binary_next:
+        jsr pc,num_square
+        asl pow_n
+        bcc pow_binary_bit
         mov #pow_base,r5
         jsr pc,mul_by
-        br pow_few
-; From 4 on, two bits at a time from the top, with x, x^2 and x^3 at hand (none of them beyond
-; the result). At most 14 squares and 8 products for 16 bits.
+pow_binary_bit:
+        dec pow_bits
+        bne pow_binary_next
+        rts pc
+; From 4 on with a longer base, two bits at a time from the top, with x, x^2 and x^3 at hand
+; (none of them beyond the result). At most 14 squares and 8 products for 16 bits.
 pow_window:
         jsr pc,num_square
         mov #num_acc,r0
@@ -931,39 +1067,6 @@ pow_power_of_digit:
         asl r0                  ; 12 bytes a number
         add #pow_base-0C,r0
         rts pc
-
-; |n| of 65536 and more.
-pow_large:
-        tst num_acc+4
-        bne pow_large_base
-        tst num_opd
-        beq pow_done
-        mov #text_div0,r0
-        jmp calc_raise
-pow_large_base:
-        clr r2                  ; 1 when |x| > 1
-        tst num_acc+2
-        bmi pow_large_compare
-        bgt pow_large_greater
-        cmp num_acc+4,#3E8
-        bne pow_large_greater
-        bis num_acc+4+2,r2
-        bis num_acc+4+4,r2
-        bis num_acc+4+6,r2
-        bne pow_large_greater
-        tst pow_odd             ; 1 or -1 to the power
-        bne pow_done
-        clr num_acc
-        rts pc
-pow_large_greater:
-        mov #1,r2
-pow_large_compare:
-        cmp r2,num_opd          ; |x| > 1 with n > 0, or |x| < 1 with n < 0
-        beq pow_large_zero
-        mov #text_overflow,r0
-        jmp calc_raise
-pow_large_zero:
-        jmp acc_zero
 
 ; num_acc := num_acc / 100, as the % sign asks.
 num_percent:

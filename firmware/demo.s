@@ -169,11 +169,12 @@ key_change:
         bic r1,r0               ; bits that came new
         beq main_loop           ; one of two keys let go: the other has had its turn
         mov held_pattern,r0
-        jsr pc,decode_key
+        bis #800,@#104          ; the fast clock while the key is found and handled, so that
+        jsr pc,decode_key       ; keys typed fast are not lost, and a line evaluates at once
         tst r0
-        beq main_loop           ; no single key (two at once): ignored
-        bis #800,@#104          ; the fast clock while the key is handled, so that keys typed
-        jsr pc,do_key           ; fast are not lost, and a line evaluates at once
+        beq key_done            ; no single key (two at once): ignored
+        jsr pc,do_key
+key_done:
         bic #800,@#104
         br main_loop
 ; Every key is up. A shift that the last keys used ends here (the PC keyboard's repeats may have
@@ -392,10 +393,12 @@ key_command:
         jsr pc,@cmd_table(r1)
 key_show:
         jmp refresh_view
-; An error shows: the key only brings the line back, the cursor on the character at fault.
+; An error shows: the key only brings the line back, the cursor on the character at fault and
+; the line from its start if that shows the cursor.
 key_dismiss:
         clr error_up
         mov error_pos,cursor_pos
+        clr view_start
         bitb #1,shift_byte
         beq key_show
         bicb #1,shift_byte      ; the key has had its shift
@@ -1223,6 +1226,7 @@ div_u2:         .blkw 1
 pow_n:          .blkw 1
 pow_bits:       .blkw 1
 pow_odd:        .blkw 1
+pow_wide:       .blkw 1         ; 1 while x^n is raised for x^-n: the range is 1E-100..1E99
 scan:           .blkw 1         ; the next character of the line
 scan_end:       .blkw 1
 eval_sp:        .blkw 1         ; the stack as calc_line started

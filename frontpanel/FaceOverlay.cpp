@@ -7,7 +7,10 @@
 #include "keypad/Keys.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <cstring>
 
 namespace {
 
@@ -28,14 +31,39 @@ char LatinKeyOf(int32_t key)
     return 0;
 }
 
+// Characters the number pad types too: they stay reachable there when their main key is taken over.
+constexpr char PadCharacters[] = "0123456789./*-+";
+
 QString PcKeyText(int32_t key, bool latinLetters)
 {
     const KeyLegends::KeyLegend* legend = LegendOf(key);
     QString text = legend ? QString::fromUtf8(legend->PcKey) : QString();
-    if (latinLetters)
-        if (const char latin = LatinKeyOf(key))
-            text += QStringLiteral(" / ") + QChar(latin);
+    if (!latinLetters)
+        return text;
+    // The punctuation keys that type letters now no longer type their own characters.
+    QStringList ways = text.split(QStringLiteral(", "), Qt::SkipEmptyParts);
+    for (QString& way : ways) {
+        if (way.size() != 1 || way[0].unicode() > 0x7F || CyrillicForLatinCharacter(char(way[0].unicode())) < 0)
+            continue;
+        way = std::strchr(PadCharacters, way[0].toLatin1()) ? QStringLiteral("Num ") + way : QString();
+    }
+    ways.removeAll(QString());
+    text = ways.join(QStringLiteral(", "));
+    if (const char latin = LatinKeyOf(key))
+        text += (text.isEmpty() ? QString() : QStringLiteral(" / ")) + QChar(latin);
     return text;
+}
+
+// The largest font, up to 10 pixels, in which text fits the key; a "+" may end a line.
+QFont FittingFont(QFont font, const QRect& key, QString& text)
+{
+    text.replace(QChar('+'), QStringLiteral("+\u200B"));
+    for (int size = 10;; --size) {
+        font.setPixelSize(size);
+        const QRect needed = QFontMetrics(font).boundingRect(key, Qt::AlignCenter | Qt::TextWordWrap, text);
+        if (size <= 6 || (needed.width() <= key.width() && needed.height() <= key.height()))
+            return font;
+    }
 }
 
 } // namespace
@@ -64,21 +92,25 @@ void PaintPressedKey(QPainter& painter, int32_t key)
     painter.restore();
 }
 
-void PaintKeyboardMap(QPainter& painter, bool latinLetters)
+void PaintKeyboardMap(QPainter& painter, bool latinLetters, const QRect& area)
 {
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     QFont font = painter.font();
-    font.setPixelSize(10);
     font.setBold(true);
-    painter.setFont(font);
     for (int32_t key = 1; key <= FaceKeyCount; ++key) {
         const QRect r = FaceKeyRect(key);
-        const QString text = PcKeyText(key, latinLetters);
-        painter.fillRect(r, text.isEmpty() ? QColor(40, 40, 40, 150) : QColor(250, 230, 120, 225));
-        painter.setPen(text.isEmpty() ? QColor(200, 200, 200) : QColor(20, 20, 20));
-        painter.drawText(r.adjusted(1, 0, -1, 0), Qt::AlignCenter | Qt::TextWordWrap,
-                         text.isEmpty() ? QStringLiteral("mouse") : text);
+        if (!r.intersects(area))
+            continue;
+        QString text = PcKeyText(key, latinLetters);
+        const bool mouseOnly = text.isEmpty();
+        painter.fillRect(r, mouseOnly ? QColor(40, 40, 40, 215) : QColor(250, 230, 120, 225));
+        painter.setPen(mouseOnly ? QColor(200, 200, 200) : QColor(20, 20, 20));
+        if (mouseOnly)
+            text = QStringLiteral("mouse");
+        const QRect inside = r.adjusted(1, 0, -1, 0);
+        painter.setFont(FittingFont(font, inside, text));
+        painter.drawText(inside, Qt::AlignCenter | Qt::TextWordWrap, text);
     }
     painter.restore();
 }

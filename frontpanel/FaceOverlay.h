@@ -15,9 +15,9 @@ QRect FaceKeyRect(int32_t key);
 // Draws key 1..77 as held: darker, with the shading of a key pressed in.
 void PaintPressedKey(QPainter& painter, int32_t key);
 
-// Draws on every face key the PC key that presses it (with latinLetters, also the Latin key that
-// types a letter key's letter).
-void PaintKeyboardMap(QPainter& painter, bool latinLetters);
+// Draws on every face key within area the PC key that presses it (with latinLetters, also the
+// Latin key that types a letter key's letter, and no longer the characters those keys typed).
+void PaintKeyboardMap(QPainter& painter, bool latinLetters, const QRect& area);
 
 // The key's name, what it does and the PC key that presses it; empty for no face key.
 QString KeyToolTip(int32_t key, bool latinLetters);

@@ -240,22 +240,19 @@ void TMainForm::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     const qreal scale = Scale();
-    if (scale == 1) {
-        FormPaint(painter, event->rect());
-    } else {
+    QRect area = event->rect();
+    if (scale != 1) {
         // Crisp pixels: the face is scaled without smoothing, and every paint maps the same window
         // pixel to the same face pixel, so that partial paints join without seams.
         painter.setClipRegion(event->region());
         painter.scale(scale, scale);
-        const QRect area = QRectF(event->rect().x() / scale, event->rect().y() / scale,
-                                  event->rect().width() / scale, event->rect().height() / scale)
-                               .toAlignedRect();
-        FormPaint(painter, area);
+        area = QRectF(area.x() / scale, area.y() / scale, area.width() / scale, area.height() / scale).toAlignedRect();
     }
+    FormPaint(painter, area);
     for (int32_t key : shownPressed)
         PaintPressedKey(painter, key);
     if (keyboardMapShown)
-        PaintKeyboardMap(painter, Choices.LatinLetters);
+        PaintKeyboardMap(painter, Choices.LatinLetters, area);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

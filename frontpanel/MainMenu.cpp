@@ -40,15 +40,15 @@ TMainMenu::TMainMenu(TMainForm& form) : Menu(&form), Form(form)
     SaveState = Item(m, QStringLiteral("&Save state..."), QKeySequence(Qt::CTRL | Qt::Key_S));
     LoadState = Item(m, QStringLiteral("&Load state..."), QKeySequence(Qt::CTRL | Qt::Key_O));
     QuickSave = Item(m, QStringLiteral("&Quick save"), QKeySequence(Qt::Key_F2));
-    QuickLoad = Item(m, QStringLiteral("Quick l&oad"), QKeySequence(Qt::Key_F4));
+    QuickLoad = Item(m, QStringLiteral("Quick loa&d"), QKeySequence(Qt::Key_F4));
     m->addSeparator();
     ScreenshotMenu = m->addMenu(QStringLiteral("Scree&nshot"));
     ScreenshotWindow = Item(ScreenshotMenu, QStringLiteral("&Window..."), QKeySequence(Qt::Key_F12));
     for (int scale : {1, 2, 4})
-        ScreenshotLcd[scale] = Item(ScreenshotMenu, QStringLiteral("&LCD at %1x...").arg(scale));
+        ScreenshotLcd[scale] = Item(ScreenshotMenu, QStringLiteral("LCD at &%1x...").arg(scale));
     Paste = Item(m, QStringLiteral("&Paste text"), QKeySequence(Qt::CTRL | Qt::Key_V));
     m->addSeparator();
-    SpeedMenu = m->addMenu(QStringLiteral("Spee&d"));
+    SpeedMenu = m->addMenu(QStringLiteral("Sp&eed"));
     auto* speeds = new QActionGroup(SpeedMenu);
     for (int32_t speed : SpeedChoices)
         Speed[speed] = Choice(SpeedMenu, speeds, SpeedName(speed));
@@ -74,7 +74,7 @@ TMainMenu::TMainMenu(TMainForm& form) : Menu(&form), Form(form)
     KeyboardMap->setCheckable(true);
     About = Item(m, QStringLiteral("Ab&out"));
     m->addSeparator();
-    Quit = Item(m, QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Quit = Item(m, QStringLiteral("Q&uit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QObject::connect(Reset, &QAction::triggered, &form, [&form] { form.PowerCycle(); });
     QObject::connect(SaveState, &QAction::triggered, &form, [&form] { form.AskSaveState(); });
@@ -109,7 +109,7 @@ void TMainMenu::Refresh()
     const WindowChoices& c = Form.Choices;
     for (auto [speed, action] : Speed)
         action->setChecked(speed == c.Speed);
-    SpeedMenu->setTitle(c.Speed == 1 ? QStringLiteral("Spee&d") : QStringLiteral("Spee&d: ") + SpeedName(c.Speed));
+    SpeedMenu->setTitle(c.Speed == 1 ? QStringLiteral("Sp&eed") : QStringLiteral("Sp&eed: ") + SpeedName(c.Speed));
     Pause->setChecked(Form.Paused());
     Pause->setText(Form.Paused() ? QStringLiteral("P&ause (paused)") : QStringLiteral("P&ause"));
     for (auto [zoom, action] : Zoom)

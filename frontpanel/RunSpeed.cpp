@@ -2,15 +2,16 @@
 
 #include "core/Cpu.h"
 
-void RunTick(int32_t speed, const std::function<void()>& showDebugWindow)
+void RunTick(int32_t speed, const std::function<void()>& showDebugWindow,
+             std::chrono::steady_clock::time_point (*clock)())
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = speed > 0 ? std::chrono::steady_clock::time_point{} : clock();
     for (int32_t slices = 1;; ++slices) {
         const bool skipping = SkipTicks > 0;
         RunSlice(showDebugWindow);
         if (skipping || EmulationPaused || CpuSpeed <= 0)
             return;
-        if (speed > 0 ? slices >= speed : std::chrono::steady_clock::now() - start >= UnlimitedTickTime)
+        if (speed > 0 ? slices >= speed : clock() - start >= UnlimitedTickTime)
             return;
     }
 }

@@ -8,7 +8,9 @@
 
 inline constexpr auto UnlimitedTickTime = std::chrono::milliseconds(8);
 
-// speed is a multiple of CpuSpeed (1 is the normal speed), or 0 for unlimited. A tick that skips
-// (SkipTicks), or in which the emulation pauses (the debug window shows), runs one slice only, so
-// skipping and the run slice's own rules stay as at the normal speed.
-void RunTick(int32_t speed, const std::function<void()>& showDebugWindow);
+// speed is a multiple of CpuSpeed (1 is the normal speed), or 0 for unlimited, which runs slices
+// until clock says UnlimitedTickTime has passed. A tick that skips (SkipTicks), or in which the
+// emulation pauses (the debug window shows), runs one slice only, so skipping and the run slice's
+// own rules stay as at the normal speed.
+void RunTick(int32_t speed, const std::function<void()>& showDebugWindow,
+             std::chrono::steady_clock::time_point (*clock)() = std::chrono::steady_clock::now);

@@ -4,6 +4,8 @@
 // picture generator prints the legends from it and the window names keys with it.
 #pragma once
 
+#include "core/Keyboard.h"
+
 #include <string>
 
 namespace KeyLegends {
@@ -32,7 +34,7 @@ struct KeyLegend {
 };
 
 // Key indices 1..81 in order; 78..81 have no place on the face.
-inline constexpr KeyLegend Legends[81] = {
+inline constexpr KeyLegend Legends[LastKey] = {
     {1, "PRG", "", Cap::Function, "program mode: lights PRG, darkens RUN", "Ctrl+P"},
     {2, "RUN", "", Cap::Function, "run mode: lights RUN, darkens PRG", "Ctrl+N"},
     {3, "▲", "", Cap::Function, "back to the previous line entered", "Ctrl+Up"},

@@ -2,6 +2,7 @@
 
 #include "Crc32.h"
 #include "core/Def.h"
+#include "core/Keyboard.h"
 
 #include <cstring>
 
@@ -133,10 +134,9 @@ StateCheck Parse(const std::vector<uint8_t>& bytes, Image& image)
             return Refuse(StateProblem::Corrupt, "The save state is damaged: a latch is neither set nor clear.");
     image.Wait = flags[0], image.Halt = flags[1], image.Step = flags[2], image.Reset = flags[3];
     image.Rtt = flags[4], image.Paused = flags[5];
-    if (image.RamSize < MinRamSize || image.RamSize > MaxRamSize || image.RamSize % 16 != 0 ||
-        length != StateFixedPayloadSize + image.RamSize)
+    if (LimitRamSize(image.RamSize) != image.RamSize || length != StateFixedPayloadSize + image.RamSize)
         return Refuse(StateProblem::Corrupt, "The save state is damaged: its RAM size does not fit its length.");
-    if (image.Key1 < 0 || image.Key1 > 81 || image.Key2 < 0 || image.Key2 > 81)
+    if (image.Key1 < 0 || image.Key1 > LastKey || image.Key2 < 0 || image.Key2 > LastKey)
         return Refuse(StateProblem::Corrupt, "The save state is damaged: a held key is out of range.");
     if (image.SizeMask != 0xFFFE && image.SizeMask != 0xFFFF)
         return Refuse(StateProblem::Corrupt, "The save state is damaged: its operand size is out of range.");

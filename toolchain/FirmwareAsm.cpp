@@ -9,6 +9,7 @@
 #include "FirmwareListing.h"
 #include "debugger/Numbers.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -476,6 +477,13 @@ SourceImage SourceAssembler::Run(bool withListing)
     result.Errors = std::move(errors);
     result.ErrorCount = errorCount;
     result.Files = source.Files;
+    result.Radix = radix;
+    std::vector<std::pair<int, SymbolEntry>> byLine;
+    for (const auto& [name, symbol] : symbols)
+        byLine.push_back({symbol.Line, SymbolEntry{symbol.Value, name}});
+    std::stable_sort(byLine.begin(), byLine.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [line, entry] : byLine)
+        result.Labels.push_back(std::move(entry));
     if (end > 0) {
         result.Base = uint16_t(base);
         result.Bytes.assign(memory.begin() + base, memory.begin() + end);

@@ -6,6 +6,7 @@
 
 #include "FirmwareSourceFiles.h"
 #include "core/Def.h"
+#include "debugger/Symbols.h"
 
 #include <cstdint>
 #include <string>
@@ -33,6 +34,8 @@ struct SourceImage {
     size_t ErrorCount = 0;             // all errors found, also those not kept
     std::string Listing;               // only when asked for and without errors
     std::vector<std::string> Files;    // the source and every file it included, as named
+    std::vector<SymbolEntry> Labels;   // every label, in the order of the source
+    int Radix = DefaultSourceRadix;    // the radix in effect at the end of the source
 };
 
 // A source without a file: what it includes is read from disk, relative to the current folder.

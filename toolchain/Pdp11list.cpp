@@ -10,9 +10,9 @@ constexpr int MnemonicWidth = 6; // the debug window's mnemonic column is 6 wide
 
 } // namespace
 
-std::string ListingLine(const WordSource& words, uint16_t address, uint16_t& next)
+std::string ListingLine(const WordSource& words, uint16_t address, uint16_t& next, const SymbolTable* symbols)
 {
-    const DisassembledInstruction ins = DisassembleInstruction(address, words);
+    const DisassembledInstruction ins = DisassembleInstruction(address, words, symbols);
     next = ins.Next;
     const int count = uint16_t(next - address) / 2;
 

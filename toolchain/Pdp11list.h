@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <string>
 
+class SymbolTable;
+
 // "address: words  mnemonic operands" for the instruction at address as words shows it, numbers in
-// Radix; next is set to the address after the instruction.
-std::string ListingLine(const WordSource& words, uint16_t address, uint16_t& next);
+// Radix, targets named by symbols when given; next is set to the address after the instruction.
+std::string ListingLine(const WordSource& words, uint16_t address, uint16_t& next,
+                        const SymbolTable* symbols = nullptr);
 
 // The image's own bytes from..end-1 (within the image) as a pv27-as source in Radix: ".radix" and
 // ".org" lines, then an instruction line wherever the words give back exactly themselves and

@@ -19,6 +19,8 @@ enum PageChange : uint32_t {
 class PageDevice {
 public:
     PageDisplay Display;
+    // The page's option "Latin letters type Cyrillic" (PageKeys::KeyDown).
+    bool LatinLetters = false;
 
     // A program start and the window's show sequence: the machine as at program start, rom.bin
     // (at most 8192 bytes) and ram.bin (at most RamSize bytes; empty when there is none) loaded,

@@ -3,6 +3,7 @@
 #include "core/Def.h"
 #include "keypad/Keys.h"
 #include "host/CodePage1251.h"
+#include "host/LatinLayout.h"
 
 namespace PageKeys {
 
@@ -24,33 +25,40 @@ uint16_t VirtualKeyOf(uint16_t keyCode)
 }
 
 // The character a keystroke gives the device, in code page 1251; -1 for none.
-int CharacterOf(uint16_t virtualKey, uint32_t character, bool ctrl, bool alt)
+int CharacterOf(uint16_t virtualKey, const KeyEvent& event, bool latinLetters)
 {
+    const uint32_t character = event.Character;
     if (virtualKey == Escape)
         return Escape;
-    if (ctrl) // Ctrl+letter gives its control code (Ctrl+N 0x0E), whatever the layout types
+    if (event.Ctrl) // Ctrl+letter gives its control code (Ctrl+N 0x0E), whatever the layout types
         return virtualKey >= LetterA && virtualKey <= LetterZ ? virtualKey - LetterA + 1 : -1;
-    if (alt)
+    if (event.Alt)
         return -1;
     if (virtualKey == Backspace || virtualKey == Tab || virtualKey == Enter)
         return virtualKey;
     if (character < 0x20 || character == 0x7F || character > 0xFFFF)
         return -1;
+    // Only a Latin character is turned: a Cyrillic layout already gives the letter itself.
+    if (latinLetters && character > 0x20 && character < 0x7F) {
+        const uint32_t key = event.Place > 0x20 && event.Place < 0x7F ? event.Place : character;
+        if (const int letter = CyrillicForLatinCharacter(char(key)); letter >= 0)
+            return letter;
+    }
     const int code = UnicodeToCp1251(char16_t(character));
     return code >= 0x20 && code != 0x7F ? code : -1;
 }
 
 } // namespace
 
-bool KeyDown(uint16_t keyCode, uint32_t character, bool ctrl, bool alt, bool repeat)
+bool KeyDown(const KeyEvent& event, bool latinLetters)
 {
-    const uint16_t virtualKey = VirtualKeyOf(keyCode);
+    const uint16_t virtualKey = VirtualKeyOf(event.KeyCode);
     const int32_t before = KeyIndex2;
     const uint8_t shiftBefore = Memory[ShiftByteAddress];
-    Keys::FormKeyDown(virtualKey, ctrl); // F3 asks for the debug window, which the page has not
+    Keys::FormKeyDown(virtualKey, event.Ctrl); // F3 asks for the debug window, which the page has not
     // A held key repeats its key-down only, as in the window.
-    if (!repeat) {
-        const int c = CharacterOf(virtualKey, character, ctrl, alt);
+    if (!event.Repeat) {
+        const int c = CharacterOf(virtualKey, event, latinLetters);
         if (c >= 0)
             Keys::FormKeyPress(uint8_t(c));
     }

@@ -72,8 +72,7 @@ struct Snapshot {
 void RandomState(std::mt19937& random)
 {
     cycle::FreshMachine();
-    RamSize = MinRamSize;
-    RamTop = RomEnd + MinRamSize - 1;
+    SetRamSize(MinRamSize);
     for (uint32_t i = 0; i < MemorySize; ++i)
         Memory[i] = uint8_t(random());
     for (unsigned n = 0; n < 8; ++n) {
@@ -109,11 +108,15 @@ TEST(Dispatch, EveryWordDoesWhatTheTablesMakeOfIt)
             const Snapshot derived = Snapshot::Take();
 
             bool same = vector == tableVector && derived == byTables;
-            if (decoded.Plain) {
-                // What lets the run loop skip the end of the step.
-                same = same && vector == 0 && derived.registers[14] == start.registers[14] &&
-                       derived.registers[15] == start.registers[15] && (derived.psw & FlagT) == (start.psw & FlagT) &&
-                       derived.latches == start.latches;
+            if (decoded.Kind != StepKind::Other) {
+                // What lets the run loop skip the end of the step: no vector, T and the latches as
+                // they were, and PC where the kind says.
+                const bool pcKept = derived.registers[14] == start.registers[14] &&
+                                    derived.registers[15] == start.registers[15];
+                const bool pcStaysEven = (start.registers[14] & 1) != 0 || (derived.registers[14] & 1) == 0;
+                same = same && vector == 0 && (derived.psw & FlagT) == (start.psw & FlagT) &&
+                       derived.latches == start.latches &&
+                       (decoded.Kind == StepKind::Plain ? pcKept : pcStaysEven);
             }
             if (!same && ++wrong <= 10)
                 ADD_FAILURE() << "word " << cycle::Hex(word) << " in state " << state;
@@ -132,38 +135,52 @@ TEST(Dispatch, UnspecialisedWordsRunTheTablesHandler)
         if (DispatchTable[word].Run != table)
             ++specialised;
         else
-            EXPECT_FALSE(DispatchTable[word].Plain) << cycle::Hex(word);
+            EXPECT_NE(DispatchTable[word].Kind, StepKind::Plain) << cycle::Hex(word);
     }
     // MOV through SUB and their byte forms alone are 12 x 4096 words.
     EXPECT_GT(specialised, 12 * 4096);
 }
 
-TEST(Dispatch, PlainWords)
+TEST(Dispatch, StepKinds)
 {
+    constexpr StepKind Plain = StepKind::Plain, Flow = StepKind::Flow, Other = StepKind::Other;
     struct Case {
         uint16_t word;
-        bool plain;
+        StepKind kind;
     } const cases[] = {
-        {0x1042, true},  // mov r1,r2
-        {0x1442, true},  // mov (r1)+,r2
-        {0x15C2, false}, // mov #n,r2: reaches PC
-        {0x1047, false}, // mov r1,pc
-        {0x1C42, false}, // mov x(r1),r2: index word through PC
-        {0x6102, true},  // add r4,r2
-        {0x0A80, true},  // inc r0
-        {0x0A87, false}, // inc pc
-        {0x7097, false}, // mul #5,r2
-        {0x7080, true},  // mul r0,r2
-        {0x7180, false}, // mul r0,sp: the pair is SP and PC
-        {0x75C0, false}, // ash r0,pc
-        {0x7900, true},  // xor r4,r0
-        {0x0402, false}, // bge
-        {0x0087, false}, // rts pc
-        {0x0000, false}, // halt
-        {0x8D00, true},  // mtps r0: the T bit stays
+        {0x1042, Plain}, // mov r1,r2
+        {0x1442, Plain}, // mov (r1)+,r2
+        {0x15C2, Flow},  // mov #n,r2: PC steps past the immediate word
+        {0x1047, Other}, // mov r1,pc
+        {0x1C42, Flow},  // mov x(r1),r2: index word through PC
+        {0x11C2, Flow},  // mov pc,r2: reads PC only
+        {0x15C7, Other}, // mov #n,pc
+        {0x6102, Plain}, // add r4,r2
+        {0x0A80, Plain}, // inc r0
+        {0x0A87, Other}, // inc pc
+        {0x0BC7, Other}, // tst pc: an operand of R7 in mode 0, whatever the instruction
+        {0x7097, Flow},  // mul #5,r2
+        {0x7080, Plain}, // mul r0,r2
+        {0x7180, Other}, // mul r0,sp: the pair is SP and PC
+        {0x75C0, Other}, // ash r0,pc
+        {0x7900, Plain}, // xor r4,r0
+        {0x0402, Flow},  // bge
+        {0x0102, Flow},  // br
+        {0x7F15, Flow},  // sob r4
+        {0x7FC3, Other}, // sob pc: counts PC down to an odd address
+        {0x0085, Flow},  // rts r5: PC from R5, made even
+        {0x0087, Other}, // rts pc: PC popped as it stands
+        {0x0D02, Flow},  // mark 2
+        {0x09F7, Other}, // jsr pc,x(pc)
+        {0x0057, Other}, // jmp (pc)+
+        {0x0000, Other}, // halt
+        {0x0002, Other}, // rti
+        {0x8800, Other}, // emt
+        {0x8D00, Plain}, // mtps r0: the T bit stays
+        {0x8D17, Flow},  // mtps #n
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DispatchTable[c.word].Plain, c.plain) << cycle::Hex(c.word);
+        EXPECT_EQ(DispatchTable[c.word].Kind, c.kind) << cycle::Hex(c.word);
 }
 
 // From random machines with every kind of word in memory, n steps of the run loop end exactly where
@@ -173,8 +190,7 @@ TEST(Dispatch, RunLoopMatchesSingleSteps)
     std::mt19937 random(0x5EED0027u + 1);
     for (int round = 0; round < 200; ++round) {
         RandomState(random);
-        RamSize = MaxRamSize;
-        RamTop = 0xDFFF;
+        SetRamSize(MaxRamSize); // RamTop 0xDFFF
         ControlRegister.SetWord(uint16_t(0x0400 | (random() & 0x0800)));
         PSW &= uint16_t(~(round % 4 == 0 ? 0 : FlagT)); // tracing in a quarter of the rounds
         std::vector<uint8_t> memory(Memory, Memory + sizeof Memory);

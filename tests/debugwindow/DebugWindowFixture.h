@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MemoryWords.h"
+#include "core/Cpu.h"
 #include "core/Def.h"
 #include "debugwindow/DebugEdits.h"
 #include "debugwindow/DebugForm.h"
@@ -137,6 +138,17 @@ protected:
         Type(text);
         Press(Qt::Key_Return);
         Settle();
+    }
+
+    // Run-timer ticks, each showing the window the way the main window does, until it shows.
+    int TicksUntilShown(int limit = 100)
+    {
+        for (int tick = 1; tick <= limit; ++tick) {
+            RunSlice([this] { Form->ShowWindow(); });
+            if (Form->isVisible())
+                return tick;
+        }
+        return 0;
     }
 
     QTemporaryDir Folder;

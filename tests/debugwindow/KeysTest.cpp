@@ -26,17 +26,6 @@ protected:
     }
 
     void Key(Qt::Key key) { QTest::keyClick(Focused(), key); }
-
-    // Run-timer ticks, each showing the window the way the main window does, until it shows.
-    int TicksUntilShown(int limit = 100)
-    {
-        for (int tick = 1; tick <= limit; ++tick) {
-            RunSlice([this] { Form->ShowWindow(); });
-            if (Form->isVisible())
-                return tick;
-        }
-        return 0;
-    }
 };
 
 TEST_F(DebugKeys, F7AndF11StepAndTheListingFollowsPcOnlyWhenItLeavesThePage)

@@ -1,6 +1,7 @@
 // Not run by default: make screenshots runs it to take the README's pictures from the program's
 // real windows, with the build's firmware and pictures: the device showing the demo firmware's
-// greeting, and the debug window as F3 opens it on the running firmware. They are written into the
+// greeting, and the debug window as F3 opens it on the running firmware, with the firmware's
+// names from rom.sym and a breakpoint at one of them. They are written into the
 // folder named by PV27_SCREENSHOT_DIR (docs/) as pv27.png and pv27-debugger.png.
 #include "core/Def.h"
 #include "debugwindow/DebugForm.h"
@@ -23,7 +24,7 @@ TEST(ReadmeScreenshots, DISABLED_DeviceAndDebugger)
     ASSERT_FALSE(output.isEmpty()) << "PV27_SCREENSHOT_DIR names no folder";
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    for (const char* name : {"rom.bin", "face.bmp", "digits.bmp"})
+    for (const char* name : {"rom.bin", "rom.sym", "face.bmp", "digits.bmp"})
         ASSERT_TRUE(QFile::copy(built + name, folder.filePath(name))) << "no " << name << " in " << built.toStdString();
     const QString previousFolder = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
@@ -44,6 +45,10 @@ TEST(ReadmeScreenshots, DISABLED_DeviceAndDebugger)
         mainForm.FormKeyUp(VirtualKey::F3);
         QTest::qWait(300);
         ASSERT_TRUE(debugForm.isVisible());
+        // A breakpoint by name, so that the picture shows both marks and the labels.
+        debugForm.BpEdit->setText(QStringLiteral("key_change"));
+        debugForm.BpEdit->setCursorPosition(0);
+        QTest::qWait(100);
         EXPECT_TRUE(debugForm.grab().save(output + "/pv27-debugger.png"));
         debugForm.hide();
         mainForm.close();

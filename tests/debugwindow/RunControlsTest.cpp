@@ -20,17 +20,6 @@ protected:
         PC.SetWord(0x2000);
         Show();
     }
-
-    // Run-timer ticks, each showing the window the way the main window does, until it shows.
-    int TicksUntilShown(int limit = 100)
-    {
-        for (int tick = 1; tick <= limit; ++tick) {
-            RunSlice([this] { Form->ShowWindow(); });
-            if (Form->isVisible())
-                return tick;
-        }
-        return 0;
-    }
 };
 
 TEST_F(RunControls, ASingleStepExecutesOneInstructionAndRepaints)

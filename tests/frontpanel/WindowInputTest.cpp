@@ -154,7 +154,21 @@ TEST_F(WindowMenu, TooltipNamesTheKeyAndItsPcKey)
     auto form = ShowForm();
     EXPECT_EQ(KeyToolTip(26, false), QStringLiteral("1: types 1\nPC key: 1"));
     EXPECT_TRUE(KeyToolTip(7, false).endsWith("PC key: none (mouse only)"));
-    EXPECT_TRUE(KeyToolTip(51, true).contains("PC key: Й, $ / Q")) << KeyToolTip(51, true).toStdString();
+    // With Latin letters typing Cyrillic, the punctuation keys of the letters' places type letters
+    // and no longer their own characters; the number pad's still do.
+    struct Case {
+        int32_t Key;
+        const char *Off, *On;
+    };
+    const Case cases[] = {
+        {51, "Й, $", "Й, $ / Q"}, {42, "Б, )", "Б, ) / ,"}, {44, "Г, ,", "Г / U"},
+        {53, "Л, ;", "Л / K"},    {32, ".", "Num ."},       {47, "Ё", "Ё / `"},
+        {24, "*", "*"},
+    };
+    for (const Case& c : cases)
+        for (bool on : {false, true})
+            EXPECT_TRUE(KeyToolTip(c.Key, on).endsWith(QStringLiteral("PC key: ") + (on ? c.On : c.Off)))
+                << KeyToolTip(c.Key, on).toStdString();
     EXPECT_TRUE(KeyToolTip(78, false).isEmpty());
     EXPECT_TRUE(KeyToolTip(NoFaceKey, false).isEmpty());
 

@@ -3,6 +3,7 @@
 #include "WindowMenuFixture.h"
 
 #include "core/Cpu.h"
+#include "frontpanel/RunSpeed.h"
 #include "frontpanel/Settings.h"
 #include "state/MachineState.h"
 
@@ -51,9 +52,29 @@ TEST_F(WindowMenu, OpensFromTheRightButtonShiftF10AndTheMenuKey)
     EXPECT_EQ(m.QuickLoad->shortcut(), QKeySequence(Qt::Key_F4));
     EXPECT_EQ(m.KeyboardMap->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(m.Paste->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    // Each menu's items are reached by letters of their own.
+    for (const QMenu* list : std::initializer_list<const QMenu*>{&m.Menu, m.SpeedMenu, m.ZoomMenu, m.WatchMenu, m.ScreenshotMenu}) {
+        QSet<QChar> letters;
+        for (const QAction* a : list->actions()) {
+            const QString text = a->text();
+            const qsizetype amp = text.indexOf('&');
+            if (a->isSeparator() || amp < 0)
+                continue;
+            EXPECT_FALSE(letters.contains(text[amp + 1].toLower())) << text.toStdString();
+            letters.insert(text[amp + 1].toLower());
+        }
+    }
     // A shortcut is the window's: it presses no device key.
     ClickKey(form.get(), Qt::Key_F1);
     EXPECT_TRUE(form->KeyboardMapShown());
+    EXPECT_EQ(KeyIndex2, 0);
+
+    // In the open menu, an item's letter chooses it and closes the menu.
+    form->OpenMenu(form->mapToGlobal(QPoint(400, 300)));
+    ASSERT_TRUE(menu.isVisible());
+    QTest::keyClick(&menu, Qt::Key_K);
+    EXPECT_FALSE(form->KeyboardMapShown());
+    EXPECT_FALSE(menu.isVisible());
     EXPECT_EQ(KeyIndex2, 0);
 }
 
@@ -229,10 +250,15 @@ TEST_F(WindowMenu, SpeedRunsAMultipleOfTheSliceAndShowsItself)
     }
     form->Menu().Speed.at(0)->trigger();
     EXPECT_EQ(form->windowTitle(), "PV27 - unlimited");
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_GT(counted(1), 10 * normal / 4);
-    EXPECT_LT(clock.elapsed(), 200); // bounded, so that the window stays responsive
+    EXPECT_GE(counted(1), normal / 4);
+    // Unlimited runs slices until its share of the tick has passed: with a clock that moves 1 ms
+    // at each reading, 8 of them.
+    const uint16_t before = R0.Word();
+    RunTick(0, {}, [] {
+        static int readings = 0;
+        return std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(readings++);
+    });
+    EXPECT_EQ(uint16_t(R0.Word() - before), 8 * normal / 4);
 
     ClickKey(form.get(), Qt::Key_Pause);
     EXPECT_TRUE(form->Paused());
@@ -358,8 +384,15 @@ TEST_F(WindowMenu, AlwaysOnTopWatchModeAboutDebuggerAndQuit)
     EXPECT_EQ(ReadFile("ram.bin").size(), 2048); // the close sequence ran
 }
 
+QByteArray ShippedSettings()
+{
+    QFile file(qEnvironmentVariable("PV27_SOURCE_DIR") + "/assets/pv27.ini");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+}
+
 TEST_F(WindowMenu, WindowSettingsComeFromTheIniFile)
 {
+    ASSERT_TRUE(ShippedSettings().contains("[Window]"));
     struct Case {
         QByteArray Text;
         int32_t Speed, Zoom;
@@ -370,6 +403,8 @@ TEST_F(WindowMenu, WindowSettingsComeFromTheIniFile)
         {"[Window]\nSpeed=4\nZoom=200\nAlwaysOnTop=1\nLatinLetters=1\n", 4, 200, true, true},
         {"[Window]\nSpeed=0\nZoom=150\n", 0, 150, false, false},
         {"[Window]\nSpeed=3\nZoom=120\nAlwaysOnTop=2\nLatinLetters=yes\n", 1, 100, false, false},
+        // The file the run folder starts with documents the defaults and must give them.
+        {ShippedSettings(), 1, 100, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text.toStdString());

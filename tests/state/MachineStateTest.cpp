@@ -74,8 +74,7 @@ protected:
     void SetUp() override
     {
         ClearMachine();
-        RamSize = 0x1000;
-        RamTop = uint16_t(RomEnd + RamSize - 1);
+        SetRamSize(0x1000);
         LoadBusyProgram();
         CpuReset();
         RunTicks(37);

@@ -92,6 +92,28 @@ echo "spaced rom" >"$work/with space/build/rom.bin"
 "$script" "$work/with space/run" "$work/with space/build" "$work/assets" >/dev/null 2>&1 || fail "spaces"
 expect "$work/with space/run/rom.bin" "spaced rom"
 
+# rom.sym comes with the build's rom.bin and is updated with it; beside the user's own rom.bin ours
+# goes (it would name the wrong code) and theirs stays.
+rm -rf "$work/run"
+echo "rom 7" >"$work/build/rom.bin"
+echo "sym 7" >"$work/build/rom.sym"
+prepare
+expect "$work/run/rom.sym" "sym 7"
+echo "rom 8" >"$work/build/rom.bin"
+echo "sym 8" >"$work/build/rom.sym"
+prepare
+expect "$work/run/rom.sym" "sym 8"
+echo "my own rom" >"$work/run/rom.bin"
+prepare
+[ ! -e "$work/run/rom.sym" ] || fail "the build's rom.sym stayed beside the user's own rom.bin"
+echo "my symbols" >"$work/run/rom.sym"
+prepare
+expect "$work/run/rom.sym" "my symbols"
+rm "$work/run/rom.bin"
+prepare
+expect "$work/run/rom.bin" "rom 8"
+expect "$work/run/rom.sym" "my symbols"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures failures" >&2
     exit 1

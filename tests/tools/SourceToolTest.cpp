@@ -215,6 +215,67 @@ TEST_F(SourceToolTest, BadCommandLinesGiveOneLineAndStatus2)
     EXPECT_EQ(Files(), (std::vector<std::string>{"a.s", "huge.s"}));
 }
 
+// pv27-as --symbols writes the labels in the source's radix; pv27-dis --symbols lists the image
+// with a line before each labelled address and names the branch, jump and call targets.
+TEST_F(SourceToolTest, SymbolFileAndTheListingThatNamesItsAddresses)
+{
+    WriteFile("a.s", ".radix 8\n.org 1000\nstart: mov #10,r0\nloop: dec r0\n bne loop\n jsr pc,print\n"
+                     " br start\nprint: rts pc\n.org 2000\nbuffer: .blkb 20\n");
+    const Run as = As({PathOf("a.s"), "-o", PathOf("a.bin"), "--symbols", PathOf("a.sym")});
+    ASSERT_EQ(as.status, 0) << as.err;
+    EXPECT_EQ(ReadFile("a.sym"), "; symbols of a.s\n"
+                                 ".radix 8\n"
+                                 "001000 start\n"
+                                 "001004 loop\n"
+                                 "001016 print\n"
+                                 "002000 buffer\n");
+
+    const std::vector<std::string> image = {PathOf("a.bin"), "--radix", "8", "--base", "1000", "--to", "1022"};
+    std::vector<std::string> named = image;
+    named.insert(named.end(), {"--symbols", PathOf("a.sym")});
+    const Run listing = Dis(named);
+    ASSERT_EQ(listing.status, 0) << listing.err;
+    EXPECT_EQ(listing.err, "");
+    EXPECT_EQ(listing.out, "start:\n"
+                           "001000: 012700 000010         mov   #10,r0\n"
+                           "loop:\n"
+                           "001004: 005300                dec   r0\n"
+                           "001006: 001376                bne   loop\n"
+                           "001010: 004767 000002         jsr   pc,print\n"
+                           "001014: 000771                br    start\n"
+                           "print:\n"
+                           "001016: 000207                rts   pc\n"
+                           "001020: 000000                halt\n");
+    // Without symbols the listing is as it always was.
+    const Run plain = Dis(image);
+    EXPECT_EQ(plain.out.find(':'), 6u);
+    EXPECT_NE(plain.out.find("001010: 004767 000002         jsr   pc,001016\n"), std::string::npos);
+    EXPECT_EQ(plain.out.find("start"), std::string::npos);
+
+    // A malformed line is skipped with one warning; a missing file, or names for a --source
+    // listing, end the run.
+    WriteFile("bad.sym", ".radix 8\n001004 loop\n001006 two words here\n");
+    std::vector<std::string> bad = image;
+    bad.insert(bad.end(), {"--symbols", PathOf("bad.sym")});
+    const Run partly = Dis(bad);
+    EXPECT_EQ(partly.status, 0);
+    EXPECT_EQ(partly.err, "pv27-dis: The symbol file " + PathOf("bad.sym") + " has 1 malformed line, which was skipped.\n");
+    EXPECT_NE(partly.out.find("bne   loop"), std::string::npos);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{PathOf("a.bin"), "--symbols", PathOf("none.sym")},
+          std::vector<std::string>{PathOf("a.bin"), "--symbols", PathOf("a.sym"), "--source"},
+          std::vector<std::string>{PathOf("a.bin"), "--symbols"}}) {
+        const Run run = Dis(args);
+        EXPECT_EQ(run.status, 2) << args.back();
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    // The symbol file is a third output: it may not be the image, the listing or the source.
+    EXPECT_EQ(As({PathOf("a.s"), "-o", PathOf("b.bin"), "--symbols", PathOf("b.bin")}).status, 2);
+    EXPECT_EQ(As({PathOf("a.s"), "-o", PathOf("b.bin"), "--list", PathOf("b.sym"), "--symbols", PathOf("b.sym")}).status, 2);
+    EXPECT_EQ(As({PathOf("a.s"), "-o", PathOf("b.bin"), "--symbols", PathOf("a.s")}).status, 2);
+    EXPECT_EQ(ReadFile("a.s").substr(0, 8), ".radix 8");
+}
+
 TEST_F(SourceToolTest, RandomWordsComeBackIdenticalInEveryRadix)
 {
     const std::vector<uint8_t> bytes = RandomBytes(8192, 20261217u);

@@ -91,7 +91,7 @@ TEST(PageKeys, BrowserKeyEventsPressTheWindowsKeys)
     };
     for (const KeyCase& c : cases) {
         ClearMachine();
-        EXPECT_EQ(PageKeys::KeyDown(c.KeyCode, c.Character, c.Ctrl, c.Alt, c.Repeat), c.Taken) << c.What;
+        EXPECT_EQ(PageKeys::KeyDown({c.KeyCode, c.Character, 0, c.Ctrl, c.Alt, c.Repeat}, false), c.Taken) << c.What;
         EXPECT_EQ(KeyIndex2, c.Key) << c.What;
         EXPECT_EQ(Memory[ShiftByteAddress] & 1, c.Shift) << c.What;
         PageKeys::KeyUp();
@@ -99,11 +99,46 @@ TEST(PageKeys, BrowserKeyEventsPressTheWindowsKeys)
     }
 }
 
+TEST(PageKeys, LatinLettersTypeTheRussianLetterAtTheirPlace)
+{
+    struct LatinCase {
+        const char* What;
+        PageKeys::KeyEvent Event;
+        int32_t Key;
+        uint8_t Shift;
+    };
+    const LatinCase cases[] = {
+        {"q at its place: short I", {0x51, 'q', 'q'}, 51, 0},
+        {"Shift+Q: the same letter", {0x51, 'Q', 'q'}, 51, 0},
+        {"; at its place: Zhe, not the key of ;", {0xBA, ';', ';'}, 48, 0},
+        {": (Shift+;): Zhe without the shift bit", {0xBA, ':', ';'}, 48, 0},
+        {"[ : Kha", {0xDB, '[', '['}, 63, 0},
+        {"` : Yo", {0xC0, '`', '`'}, 47, 0},
+        {"z typed at the place of US y (German layout): En", {0x5A, 'z', 'y'}, 55, 0},
+        {"a place not known: by the character", {0x46, 'f', 0}, 41, 0},
+        {"digits stay digits", {0x31, '1', 0}, 26, 0},
+        {"! stays !", {0x31, '!', 0}, 48, 1},
+        {"a Cyrillic layout's letter stays itself", {0xBA, 0x0436, ';'}, 48, 0},
+        {"Ctrl+N stays key 2", {.KeyCode = 0x4E, .Character = 'n', .Place = 'n', .Ctrl = true}, 2, 0},
+    };
+    for (const LatinCase& c : cases) {
+        ClearMachine();
+        EXPECT_TRUE(PageKeys::KeyDown(c.Event, true)) << c.What;
+        EXPECT_EQ(KeyIndex2, c.Key) << c.What;
+        EXPECT_EQ(Memory[ShiftByteAddress] & 1, c.Shift) << c.What;
+        PageKeys::KeyUp();
+    }
+    // Off, a Latin letter presses nothing.
+    ClearMachine();
+    EXPECT_FALSE(PageKeys::KeyDown({0x51, 'q', 'q'}, false));
+    EXPECT_EQ(KeyIndex2, 0);
+}
+
 TEST(PageKeys, AHeldKeyRepeatsAndStaysTheBrowsersToNoOtherUse)
 {
     ClearMachine();
-    PageKeys::KeyDown(0x31, '1', false, false, false);
-    EXPECT_TRUE(PageKeys::KeyDown(0x31, '1', false, false, true));
+    PageKeys::KeyDown({0x31, '1'}, false);
+    EXPECT_TRUE(PageKeys::KeyDown({.KeyCode = 0x31, .Character = '1', .Repeat = true}, false));
     EXPECT_EQ(KeyIndex2, 26);
 }
 

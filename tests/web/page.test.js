@@ -1,55 +1,50 @@
 // Opens the built web page in Debian's headless Chromium and uses the device as a person would:
-// the greeting on the LCD, a key pressed with the mouse, typing, OFF and a reload, bad files.
-// PV27_SITE is the site folder (default build-web/site), PV27_SHOTS where the screenshots go.
+// the greeting on the LCD, keys by mouse, touch and keyboard, Latin letters, HALT, OFF and a
+// reload, a hidden tab, ram.bin and rom.bin by picker and by drop, bad files, the page's scaling.
+// The tests run in order on one page, as one person's session. PV27_SITE is the site folder
+// (default build-web/site), PV27_SHOTS where the screenshots go.
 'use strict';
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const http = require('node:http');
-const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+const { site, serveSite, startBrowser } = require('./browser');
 
-const root = path.resolve(__dirname, '..', '..');
-const site = process.env.PV27_SITE || path.join(root, 'build-web', 'site');
 const shots = process.env.PV27_SHOTS || path.join(path.dirname(site), 'screenshots');
-const chromium = process.env.PV27_CHROMIUM || '/usr/bin/chromium';
 
-// Face pixels of the centres of the keys used here (the key areas of the front panel).
+// Face pixels inside the keys used here (the key areas of the front panel).
 const Key1 = [73, 345];
+const Key7 = [73, 505];
+const ShortIKey = [448, 373]; // Й
+const HaltKey = [511, 92];
 const OffKey = [638, 92];
 // The LCD on the face, its strip of indicators and digits, and its character rows.
 const Lcd = { x: 70, y: 110, width: 257, height: 60 };
 const Strip = { x: 70, y: 110, width: 257, height: 23 };
 const Cells = { x: 70, y: 142, width: 257, height: 27 };
+const RamSize = 2048; // the page's RAM, the settings' default
 
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.bmp': 'image/bmp', '.bin': 'application/octet-stream',
-};
+// Every wait ends as soon as its condition holds; the limits only bound a run that went wrong, and
+// are wide because the test shares the computer with the rest of make test.
+const Patience = 20000;
+const TestTime = { timeout: 60000 };
 
-let server, address, browser, userDataDir, page;
-
-function serve() {
-  server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = path.join(site, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
-    address = `http://127.0.0.1:${server.address().port}/`;
-    resolve();
-  }));
-}
+let server, chrome, page;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function waitFor(what, condition, ms = Patience) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await condition();
+    if (value)
+      return value;
+    if (Date.now() > end)
+      assert.fail(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
 
 // A signature of a rectangle of the canvas, and how many of its pixels are black (lit dots).
 function look(region) {
@@ -66,7 +61,7 @@ function look(region) {
   }, region);
 }
 
-// The looks a region takes within a second: the cursor blinks with a period of 800 ms.
+// The looks a region takes in a second: the cursor blinks with a period of 800 ms.
 async function phases(region) {
   const seen = new Set();
   for (let i = 0; i < 10; ++i) {
@@ -76,169 +71,291 @@ async function phases(region) {
   return seen;
 }
 
-async function waitFor(what, condition, ms = 5000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await condition();
-    if (value)
-      return value;
-    if (Date.now() > end)
-      assert.fail(`timed out waiting for ${what}`);
-    await sleep(50);
-  }
+function waitForChange(what, region, looks) {
+  return waitFor(what, async () => !looks.has((await look(region)).hash));
 }
 
-// Waits until the region shows none of the looks it had before.
-function waitForChange(what, region, before) {
-  return waitFor(what, async () => !before.has((await look(region)).hash));
+function waitForLook(what, region, looks) {
+  return waitFor(what, async () => looks.has((await look(region)).hash));
 }
 
-async function pressFaceKey([x, y]) {
+const frames = () => page.evaluate(() => window.pv27.stats.frames);
+
+const switchedOn = () => page.$eval('#device', (canvas) => !canvas.classList.contains('off'));
+
+// Lets the device run, if it is on: at least n of the page's 20 ms frames, and 100 ms.
+async function letRun(n = 5) {
+  const from = await frames();
+  await sleep(100);
+  await waitFor(`${n} frames of the device`, async () => (await frames()) >= from + n || !(await switchedOn()));
+}
+
+// A key held as a person holds it, long enough for the firmware to see it go down and up whatever
+// the load of the computer.
+async function hold(press, release) {
+  await press();
+  await letRun();
+  await release();
+  await letRun();
+}
+
+async function facePoint([x, y]) {
   const box = await page.$eval('#device', (canvas) => {
     const r = canvas.getBoundingClientRect();
     return { left: r.left, top: r.top, scale: r.width / canvas.width };
   });
-  await page.mouse.move(box.left + (x + 0.5) * box.scale, box.top + (y + 0.5) * box.scale);
-  await page.mouse.down();
-  await sleep(150);
-  await page.mouse.up();
+  return [box.left + (x + 0.5) * box.scale, box.top + (y + 0.5) * box.scale];
 }
 
-function stored(key) {
-  return page.evaluate((k) => localStorage.getItem(k), key);
+async function click(key) {
+  const [x, y] = await facePoint(key);
+  await page.mouse.move(x, y);
+  await hold(() => page.mouse.down(), () => page.mouse.up());
 }
 
-async function open() {
-  await page.goto(address, { waitUntil: 'load' });
-  await waitFor('the device to start', () => page.evaluate(() => window.pv27 && window.pv27.stats.frames > 0));
+async function touch(key) {
+  const [x, y] = await facePoint(key);
+  await hold(() => page.touchscreen.touchStart(x, y), () => page.touchscreen.touchEnd());
 }
 
-async function upload(inputId, name, bytes) {
-  const file = path.join(userDataDir, name);
-  fs.writeFileSync(file, bytes);
-  const input = await page.$(`#${inputId}`);
-  await input.uploadFile(file);
+async function type(text) {
+  for (const key of text)
+    await hold(() => page.keyboard.down(key), () => page.keyboard.up(key));
 }
+
+const stored = (key) => page.evaluate((k) => localStorage.getItem(k), key);
+const storedBytes = async (key) => Buffer.from(await stored(key) || '', 'base64');
 
 function message() {
   return page.$eval('#message', (m) => ({ text: m.textContent, error: m.classList.contains('error') }));
 }
 
+async function clearMessage() {
+  await page.$eval('#message', (m) => { m.textContent = ''; });
+}
+
+const waitForMessage = (what) => waitFor(what, async () => { const m = await message(); return m.text && m; });
+
+async function open() {
+  await page.goto(server.address, { waitUntil: 'load' });
+  await started();
+}
+
+async function reload() {
+  await page.reload({ waitUntil: 'load' });
+  await started();
+}
+
+async function started() {
+  await waitFor('the device to start', () => page.evaluate(() => window.pv27 && window.pv27.stats.frames > 0));
+}
+
+// A file given to the page as a person gives it: chosen with a file button, or dropped on the page.
+async function give(how, name, bytes) {
+  if (how === 'picker') {
+    const file = path.join(chrome.profile, name);
+    fs.writeFileSync(file, bytes);
+    const input = await page.$(name.startsWith('ram') ? '#ram-file' : '#rom-file');
+    await input.uploadFile(file);
+  } else {
+    await page.evaluate((n, base64) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], n));
+      document.getElementById('stage').dispatchEvent(
+        new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, name, Buffer.from(bytes).toString('base64'));
+  }
+}
+
 before(async () => {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), `no site in ${site}: run make web first`);
-  await serve();
-  userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'pv27-chromium-'));
-  browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    userDataDir,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
-  page = await browser.newPage();
-  await page.setViewport({ width: 1000, height: 800 });
+  server = await serveSite();
+  chrome = await startBrowser();
+  page = await chrome.browser.newPage();
+  await page.setViewport({ width: 1000, height: 800, hasTouch: true });
 });
 
 after(async () => {
-  if (browser)
-    await browser.close();
+  if (chrome)
+    await chrome.close();
   if (server)
     server.close();
-  if (userDataDir)
-    fs.rmSync(userDataDir, { recursive: true, force: true });
 });
 
-test('the greeting lights the LCD', async () => {
+test('the greeting lights the LCD', TestTime, async () => {
   await open();
   await waitFor('lit dots on the LCD', async () => (await look(Lcd)).black > 100);
-  const paint = await page.evaluate(() => {
-    const entry = performance.getEntriesByName('first-contentful-paint')[0];
-    return { contentful: entry ? entry.startTime : -1, face: window.pv27.stats.firstPaintMs };
-  });
-  console.log(`first contentful paint ${paint.contentful.toFixed(0)} ms, face drawn at ${paint.face.toFixed(0)} ms`);
+  assert.equal((await message()).text, '');
 });
 
-test('key 1 clicked with the mouse changes the LCD', async () => {
-  const before = await phases(Strip);
-  await pressFaceKey(Key1);
-  await waitForChange('the LCD to show key 1', Strip, before);
+test('a key clicked with the mouse and a key touched change the LCD', TestTime, async () => {
+  let before = await phases(Cells);
+  await click(Key1);
+  await waitForChange('the LCD to show key 1', Cells, before);
+  before = await phases(Cells);
+  await touch(Key7);
+  await waitForChange('the LCD to show 7', Cells, before);
 });
 
-test('typing on the PC keyboard changes the LCD', async () => {
+test('typing on the PC keyboard changes the LCD', TestTime, async () => {
   const before = await phases(Cells);
-  await page.keyboard.type('12+3', { delay: 120 });
+  await type('2+3');
   await waitForChange('the typed characters', Cells, before);
 });
 
-test('OFF saves the RAM, a click starts the device again and a reload restores the typed line', async () => {
+test('with Latin letters typing Cyrillic, q types the letter of the key Й; the option is kept', TestTime, async () => {
+  const before = await phases(Cells);
+  await type('q');
+  assert.ok(before.has((await look(Cells)).hash), 'a Latin letter presses no key of the device');
+
+  await page.click('#latin-letters');
+  await type('q');
+  await waitForChange('the letter typed by q', Cells, before);
   const typed = await phases(Cells);
-  assert.equal(await stored('pv27.ram.bin'), null);
-  await pressFaceKey(OffKey);
+  await type(['Backspace']);
+  await waitForLook('the letter rubbed out', Cells, before);
+  await click(ShortIKey);
+  await waitForLook('the key Й to type what q typed', Cells, typed);
+  await type(['Backspace']);
+
+  await reload();
+  assert.equal(await page.$eval('#latin-letters', (box) => box.checked), true);
+  await page.click('#latin-letters');
+  assert.equal(await stored('pv27.latin-letters'), '0');
+});
+
+test('HALT stops the program in the monitor, and a key lets it go on', TestTime, async () => {
+  await open();
+  const strip = await phases(Strip);
+  const cells = await phases(Cells);
+  await click(HaltKey);
+  await waitForChange('the monitor on the LCD', Cells, cells);
+  await waitForChange('the HALT indicator', Strip, strip);
+  await click(Key1);
+  await waitForLook('the line as before HALT', Cells, cells);
+});
+
+test('OFF saves the RAM, a click starts the device again and a reload restores the typed line', TestTime, async () => {
+  await page.evaluate(() => localStorage.removeItem('pv27.ram.bin'));
+  const typed = await phases(Cells);
+  await click(OffKey);
   await waitFor('ram.bin kept in the browser', () => stored('pv27.ram.bin'));
   assert.equal((await look(Lcd)).black, 0, 'the LCD of a device that is off shows no dot');
   assert.match((await message()).text, /^Off/);
+  const framesOff = await frames();
+  await sleep(300);
+  assert.equal(await frames(), framesOff, 'nothing runs while the device is off');
 
-  await pressFaceKey(Key1);
-  await waitFor('the typed line after switching on', async () => typed.has((await look(Cells)).hash));
-
-  await page.reload({ waitUntil: 'load' });
-  await waitFor('the typed line after a reload', async () => typed.has((await look(Cells)).hash));
+  await click(Key1);
+  await waitForLook('the typed line after switching on', Cells, typed);
+  await reload();
+  await waitForLook('the typed line after a reload', Cells, typed);
 });
 
-test('a rom.bin or ram.bin that cannot be one is refused and changes nothing', async () => {
-  const ramBefore = await page.evaluate(() => { window.pv27.saveRam(); return localStorage.getItem('pv27.ram.bin'); });
-  const cases = [
-    { input: 'rom-file', name: 'rom.bin', bytes: Buffer.alloc(0) },
-    { input: 'rom-file', name: 'big-rom.bin', bytes: Buffer.alloc(8193, 0x55) },
-    { input: 'ram-file', name: 'ram.bin', bytes: Buffer.alloc(0) },
-    { input: 'ram-file', name: 'huge-ram.bin', bytes: Buffer.alloc(49153, 1) },
-  ];
-  for (const c of cases) {
-    await page.$eval('#message', (m) => { m.textContent = ''; });
-    await upload(c.input, c.name, c.bytes);
-    const shown = await waitFor(`the message for ${c.name}`, async () => { const m = await message(); return m.text && m; });
-    assert.ok(shown.error, `${c.name}: ${shown.text}`);
-    assert.match(shown.text, /refused.*Nothing was changed/);
-    assert.equal(await stored('pv27.rom.bin'), null, c.name);
-    assert.equal(await page.evaluate(() => localStorage.getItem('pv27.ram.bin')), ramBefore, c.name);
-    assert.equal(await page.evaluate(() => window.pv27 && document.getElementById('device').classList.contains('off')), false);
+test('while the page is hidden nothing runs, and the RAM is kept when it hides', TestTime, async () => {
+  await page.evaluate(() => localStorage.removeItem('pv27.ram.bin'));
+  const other = await chrome.browser.newPage();
+  try {
+    await other.bringToFront();
+    await waitFor('the page to be hidden', () => page.evaluate(() => document.hidden));
+    await waitFor('ram.bin kept in the browser', () => stored('pv27.ram.bin'));
+    const hidden = await frames();
+    await sleep(500);
+    assert.equal(await frames(), hidden, 'no frame runs while the page is hidden');
+  } finally {
+    await other.close();
+  }
+  await page.bringToFront();
+  await waitFor('the page to show', () => page.evaluate(() => !document.hidden));
+  await letRun();
+});
+
+test('ram.bin downloaded, then uploaded by the button or dropped, brings the line back', TestTime, async () => {
+  const downloads = path.join(chrome.profile, 'downloads');
+  fs.mkdirSync(downloads, { recursive: true });
+  const session = await chrome.browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  const typed = await phases(Cells);
+  await page.click('#download-ram');
+  const file = path.join(downloads, 'ram.bin');
+  await waitFor('ram.bin downloaded', () => fs.existsSync(file) && fs.statSync(file).size === RamSize);
+  const ram = fs.readFileSync(file);
+  assert.equal(ram.compare(await storedBytes('pv27.ram.bin')), 0, 'the download is the RAM the page keeps');
+
+  for (const how of ['picker', 'drop']) {
+    await give('picker', 'ram.bin', Buffer.alloc(RamSize));
+    await waitForChange('the line gone with an empty RAM', Cells, typed);
+    await clearMessage();
+    await give(how, 'ram.bin', ram);
+    await waitForLook(`the line back from ram.bin (${how})`, Cells, typed);
+    const shown = await waitForMessage(`the message for ram.bin (${how})`);
+    assert.equal(shown.error, false, shown.text);
   }
 });
 
-test('a good rom.bin is taken and kept across a reload', async () => {
+test('a rom.bin or ram.bin that cannot be one is refused with a message and changes nothing', TestTime, async () => {
+  const ramBefore = await page.evaluate(() => { window.pv27.saveRam(); return localStorage.getItem('pv27.ram.bin'); });
+  const cases = [
+    { how: 'picker', name: 'rom.bin', bytes: Buffer.alloc(0) },
+    { how: 'picker', name: 'big-rom.bin', bytes: Buffer.alloc(8193, 0x55) },
+    { how: 'picker', name: 'ram.bin', bytes: Buffer.alloc(0) },
+    { how: 'picker', name: 'ram-huge.bin', bytes: Buffer.alloc(49153, 1) },
+    { how: 'drop', name: 'photo.jpg', bytes: Buffer.alloc(200000, 0xFF) },
+    { how: 'drop', name: 'ram.bin', bytes: Buffer.alloc(0) },
+  ];
+  const cells = await phases(Cells);
+  for (const c of cases) {
+    const what = `${c.name} (${c.how})`;
+    await clearMessage();
+    await give(c.how, c.name, c.bytes);
+    const shown = await waitForMessage(`the message for ${what}`);
+    assert.ok(shown.error, `${what}: ${shown.text}`);
+    assert.match(shown.text, /refused.*Nothing was changed/, what);
+    assert.equal(await stored('pv27.rom.bin'), null, what);
+    assert.equal(await stored('pv27.ram.bin'), ramBefore, what);
+    assert.ok(cells.has((await look(Cells)).hash), `${what}: the LCD as before`);
+    assert.ok(await switchedOn(), what);
+  }
+});
+
+test('a good rom.bin is taken and kept across a reload; "Demo ROM" forgets it', TestTime, async () => {
   const rom = fs.readFileSync(path.join(site, 'rom.bin'));
-  await upload('rom-file', 'my-rom.bin', rom);
+  await give('picker', 'my-rom.bin', rom);
   await waitFor('the ROM to be kept', () => stored('pv27.rom.bin'));
-  assert.equal(Buffer.from(await stored('pv27.rom.bin'), 'base64').compare(rom), 0);
+  assert.equal((await storedBytes('pv27.rom.bin')).compare(rom), 0);
   assert.equal((await message()).error, false);
-  await page.reload({ waitUntil: 'load' });
+  await reload();
   await waitFor('lit dots on the LCD', async () => (await look(Lcd)).black > 100);
+  await page.click('#demo-rom');
+  assert.equal(await stored('pv27.rom.bin'), null);
+  assert.match((await message()).text, /demo firmware/);
 });
 
-test('the emulation costs little: timing of an idle second', async () => {
-  const client = await page.createCDPSession();
-  await client.send('Performance.enable');
-  const metric = async () => {
-    const { metrics } = await client.send('Performance.getMetrics');
-    const get = (name) => metrics.find((m) => m.name === name).value;
-    return { task: get('TaskDuration'), time: get('Timestamp') };
-  };
-  const own = () => page.evaluate(() => ({ busy: window.pv27.stats.busyMs, at: performance.now() }));
-  await sleep(Number(process.env.PV27_SETTLE || 2000));
-  const [m0, o0] = [await metric(), await own()];
-  await sleep(3000);
-  const [m1, o1] = [await metric(), await own()];
-  const mainThread = (m1.task - m0.task) / (m1.time - m0.time) * 100;
-  const frames = (o1.busy - o0.busy) / (o1.at - o0.at) * 100;
-  const wasm = fs.statSync(path.join(site, 'pv27.wasm')).size;
-  console.log(`main thread busy ${mainThread.toFixed(2)} %, emulation frames ${frames.toFixed(2)} % of one core; ` +
-              `pv27.wasm ${wasm} bytes`);
-});
+test('the face fills the window with crisp pixels; screenshots at two sizes', TestTime, async () => {
+  // Window size and pixel ratio, and the face's width in screen pixels (0: it fills the room).
+  const sizes = [
+    [1600, 1500, 1, 1490], // two screen pixels for each face pixel
+    [1000, 800, 1, 745],   // a little more room than the face: it keeps its own size
+    [800, 500, 2, 0],      // between one and two screen pixels: the face takes the room
+  ];
+  for (const [width, height, ratio, faceWidth] of sizes) {
+    const what = `${width}x${height} at ${ratio} screen pixels a pixel`;
+    await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: true });
+    await waitFor(`the face fitted to ${what}`, () => page.evaluate((expected, r) => {
+      const canvas = document.getElementById('device');
+      const box = canvas.getBoundingClientRect();
+      const stage = document.getElementById('stage');
+      const fills = Math.abs(box.width - stage.clientWidth) <= 1 || Math.abs(box.height - stage.clientHeight) <= 1;
+      const shown = Math.round(box.width * r);
+      return Math.abs(box.width / box.height - canvas.width / canvas.height) < 0.01 &&
+        (expected ? shown === expected : fills && shown > canvas.width);
+    }, faceWidth, ratio), 5000);
+    assert.equal(await page.$eval('#device', (c) => getComputedStyle(c).imageRendering), 'pixelated', what);
+  }
 
-test('screenshots at two sizes', async () => {
   fs.mkdirSync(shots, { recursive: true });
-  for (const [width, height, scale] of [[1280, 800, 1], [390, 844, 3]]) {
-    await page.setViewport({ width, height, deviceScaleFactor: scale });
+  for (const [width, height, ratio] of [[1280, 800, 1], [390, 844, 3]]) {
+    await page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: true });
     await sleep(300);
     const file = path.join(shots, `page-${width}x${height}.png`);
     await page.screenshot({ path: file });

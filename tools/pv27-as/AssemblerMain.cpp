@@ -8,17 +8,18 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 #include <ostream>
 
 namespace {
 
-constexpr const char* Usage = "usage: pv27-as SOURCE -o IMAGE [--list LISTING]";
+constexpr const char* Usage = "usage: pv27-as SOURCE -o IMAGE [--list LISTING] [--symbols SYMBOLS]";
 
 struct AsOptions {
-    std::optional<std::string_view> source, output, list;
+    std::optional<std::string_view> source, output, list, symbols;
 };
 
-constexpr Cli::OptionSpec OptionSpecs[] = {{"--output", true, "-o"}, {"--list", true}};
+constexpr Cli::OptionSpec OptionSpecs[] = {{"--output", true, "-o"}, {"--list", true}, {"--symbols", true}};
 
 std::optional<std::string> ParseArguments(std::span<const std::string_view> args, AsOptions& options)
 {
@@ -34,7 +35,8 @@ std::optional<std::string> ParseArguments(std::span<const std::string_view> args
             options.source = arg.Name;
             continue;
         }
-        std::optional<std::string_view>& slot = arg.Spec == &OptionSpecs[0] ? options.output : options.list;
+        std::optional<std::string_view>* slots[] = {&options.output, &options.list, &options.symbols};
+        std::optional<std::string_view>& slot = *slots[arg.Spec - OptionSpecs];
         if (slot)
             return "option " + name + " given twice";
         slot = arg.Value;
@@ -72,12 +74,22 @@ int AssemblerMain(std::span<const std::string_view> args, std::ostream& out, std
         return Fail(err, *message);
     const std::filesystem::path sourcePath(*options.source);
     const std::filesystem::path imagePath(*options.output);
-    const std::optional<std::filesystem::path> listPath =
-        options.list ? std::optional(std::filesystem::path(*options.list)) : std::nullopt;
-    if (SameFile(sourcePath, imagePath) || (listPath && SameFile(sourcePath, *listPath)))
-        return Fail(err, "an output file would replace the source " + std::string(*options.source));
-    if (listPath && (imagePath.lexically_normal() == listPath->lexically_normal() || SameFile(imagePath, *listPath)))
-        return Fail(err, "the image and the listing need two different files");
+    const auto pathOf = [](const std::optional<std::string_view>& name) {
+        return name ? std::optional(std::filesystem::path(*name)) : std::nullopt;
+    };
+    const std::optional<std::filesystem::path> listPath = pathOf(options.list), symbolsPath = pathOf(options.symbols);
+    // The outputs, each a different file and none of them a source file.
+    std::vector<std::filesystem::path> outputs{imagePath};
+    for (const auto& path : {listPath, symbolsPath})
+        if (path)
+            outputs.push_back(*path);
+    for (const std::filesystem::path& output : outputs)
+        if (SameFile(sourcePath, output))
+            return Fail(err, "an output file would replace the source " + std::string(*options.source));
+    for (size_t a = 0; a < outputs.size(); ++a)
+        for (size_t b = a + 1; b < outputs.size(); ++b)
+            if (outputs[a].lexically_normal() == outputs[b].lexically_normal() || SameFile(outputs[a], outputs[b]))
+                return Fail(err, "the image, the listing and the symbols need different files");
 
     const std::string name(*options.source);
     std::string problem;
@@ -93,10 +105,10 @@ int AssemblerMain(std::span<const std::string_view> args, std::ostream& out, std
             err << name << ": " << image.ErrorCount - image.Errors.size() << " more errors not shown\n";
         return 1;
     }
-    for (const std::string& file : image.Files) {
-        if (SameFile(file, imagePath) || (listPath && SameFile(file, *listPath)))
-            return Fail(err, "an output file would replace the source " + file);
-    }
+    for (const std::string& file : image.Files)
+        for (const std::filesystem::path& output : outputs)
+            if (SameFile(file, output))
+                return Fail(err, "an output file would replace the source " + file);
     if (image.Bytes.empty()) {
         err << name << ": the source writes no bytes; nothing to put into an image\n";
         return 1;
@@ -109,6 +121,12 @@ int AssemblerMain(std::span<const std::string_view> args, std::ostream& out, std
     if (listPath) {
         if (const std::string error = SaveFile(listPath->string(), image.Listing); !error.empty())
             return WriteFailure(err, *options.list, error);
+    }
+    if (symbolsPath) {
+        const std::string text =
+            SymbolFileText(image.Labels, image.Radix, "symbols of " + std::filesystem::path(name).filename().string());
+        if (const std::string error = SaveFile(symbolsPath->string(), text); !error.empty())
+            return WriteFailure(err, *options.symbols, error);
     }
     return 0;
 }

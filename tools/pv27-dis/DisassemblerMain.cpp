@@ -4,6 +4,7 @@
 
 #include "core/Def.h"
 #include "debugger/Numbers.h"
+#include "debugger/Symbols.h"
 #include "toolchain/Pdp11list.h"
 #include "tools/cli/CommandLine.h"
 
@@ -17,11 +18,11 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: pv27-dis IMAGE [--base ADDR] [--from ADDR] [--to ADDR] [--radix R] [--source]";
+    "usage: pv27-dis IMAGE [--base ADDR] [--from ADDR] [--to ADDR] [--radix R] [--symbols FILE] [--source]";
 
 struct DisOptions {
     std::string_view image;
-    std::optional<std::string_view> base, from, to, radix;
+    std::optional<std::string_view> base, from, to, radix, symbols;
     bool source = false; // a pv27-as source of the image's own bytes instead of the listing
 };
 
@@ -47,7 +48,8 @@ std::optional<int> ParseRadix(std::string_view text)
     return int(*value);
 }
 
-constexpr Cli::OptionSpec OptionSpecs[] = {{"--base"}, {"--from"}, {"--to"}, {"--radix"}, {"--source", false}};
+constexpr Cli::OptionSpec OptionSpecs[] = {{"--base"},    {"--from"},    {"--to"},
+                                           {"--radix"},   {"--symbols"}, {"--source", false}};
 
 // Fills options; on a bad command line returns the message to show.
 std::optional<std::string> ParseArguments(std::span<const std::string_view> args, DisOptions& options)
@@ -65,7 +67,8 @@ std::optional<std::string> ParseArguments(std::span<const std::string_view> args
             haveImage = true;
             continue;
         }
-        std::optional<std::string_view>* slots[] = {&options.base, &options.from, &options.to, &options.radix};
+        std::optional<std::string_view>* slots[] = {&options.base, &options.from, &options.to, &options.radix,
+                                                    &options.symbols};
         const size_t k = size_t(arg.Spec - OptionSpecs);
         if (k < std::size(slots))
             *slots[k] = arg.Value;
@@ -74,6 +77,8 @@ std::optional<std::string> ParseArguments(std::span<const std::string_view> args
     }
     if (!haveImage)
         return std::string(Usage);
+    if (options.source && options.symbols)
+        return std::string("--symbols names the listing's addresses; a --source listing has none");
     return std::nullopt;
 }
 
@@ -141,6 +146,20 @@ int DisassemblerMain(std::span<const std::string_view> args, std::ostream& out, 
         return Fail(err, std::string(options.image) + " does not fit below " + WordToText(MemorySize, '0') +
                              " from " + WordToText(base, '0'));
 
+    // A symbol file asked for must be there; its malformed lines are skipped, as the debugger does.
+    SymbolTable symbols;
+    if (options.symbols) {
+        const std::string path(*options.symbols);
+        SymbolFile file = ReadSymbolFile(path);
+        if (file.Missing)
+            return Fail(err, "cannot read " + path);
+        if (!file.Problem.empty())
+            return Fail(err, "the symbol file " + path + " " + file.Problem);
+        if (const std::string warning = SymbolFileWarning(path, file); !warning.empty())
+            err << "pv27-dis: " << warning << '\n';
+        symbols = std::move(file.Table);
+    }
+
     // The words as the processor of a machine just reset would read them, 0x100-0x107 included.
     const ImageWords words(base, *image);
 
@@ -163,7 +182,9 @@ int DisassemblerMain(std::span<const std::string_view> args, std::ostream& out, 
         return Fail(err, options.to ? "--from must lie below --to" : "--from lies past the end of the image");
     while (address < end) {
         uint16_t next = 0;
-        out << ListingLine(words, uint16_t(address), next) << '\n';
+        if (const auto* names = symbols.NamesAt(uint16_t(address)))
+            out << LabelLineText(*names) << '\n';
+        out << ListingLine(words, uint16_t(address), next, &symbols) << '\n';
         if (next <= address)
             break; // wrapped past 0xFFFF
         address = next;

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Def.h"
 #include "core/DisplayMap.h"
 #include "display/DisplayModel.h"
+#include "Vectors.h"
 
 using namespace DisplayMap;
 
@@ -31,22 +31,22 @@ char SegmentCharacter(unsigned code)
 
 std::string LcdText()
 {
+    // Phase 0: the rows as the display memory holds them; the cursor is named on its own line.
+    const DisplayFrame frame = DecodeDisplay(0);
     std::string text;
-    for (int row = 1; row <= RowsPerCell; ++row) {
+    for (int row = 0; row < RowsPerCell; ++row) {
         for (int cell = 0; cell < CellCount; ++cell) {
             if (cell > 0)
                 text += ' ';
-            const uint8_t dots = DisplayRam[CellRowByte(cell, row)];
-            for (int bit = 0; bit < 5; ++bit)
-                text += (dots >> bit) & 1 ? '#' : '.';
+            for (int dot = 0; dot < DotsPerRow; ++dot)
+                text += (frame.Rows[cell][row] >> dot) & 1 ? '#' : '.';
         }
         text += '\n';
     }
 
     std::string digits, codes;
     char code[8];
-    for (int d = 0; d < DigitCount; ++d) {
-        const unsigned c = SegmentCode(d);
+    for (const uint8_t c : frame.Digits) {
         digits += SegmentCharacter(c);
         std::snprintf(code, sizeof code, " 0x%02X", c);
         codes += code;
@@ -54,16 +54,16 @@ std::string LcdText()
     text += "digits: [" + digits + "] codes" + codes + "\n";
 
     text += "indicators:";
-    for (const Indicator& indicator : Indicators)
-        if (DisplayRam[indicator.Byte] & indicator.Mask)
-            text += std::string(" ") + indicator.Name;
+    for (int i = 0; i < IndicatorCount; ++i)
+        if (frame.Indicators[i])
+            text += std::string(" ") + Indicators[i].Name;
     text += "\n";
 
-    const CursorPlace cursor = CursorOf();
-    if (cursor.Cell < 0)
+    if (frame.Cursor.Cell < 0)
         text += "cursor: none\n";
     else
-        text += "cursor: cell " + std::to_string(cursor.Cell) + (cursor.Underline ? " underline\n" : " block\n");
+        text += "cursor: cell " + std::to_string(frame.Cursor.Cell) +
+                (frame.Cursor.Underline ? " underline\n" : " block\n");
     return text;
 }
 
@@ -71,18 +71,6 @@ std::string StateJson(long long ticks)
 {
     nlohmann::ordered_json state;
     state["ticks"] = ticks;
-    nlohmann::ordered_json regs = nlohmann::ordered_json::array();
-    for (unsigned n = 0; n < 8; ++n)
-        regs.push_back(RegisterCell(n).Word());
-    state["regs"] = regs;
-    state["psw"] = PSW;
-    state["cpc"] = CPC;
-    state["cps"] = CPS;
-    state["control"] = ControlRegister.Word();
-    nlohmann::ordered_json display = nlohmann::ordered_json::array();
-    for (int i = 0; i < DisplayRamSize; ++i)
-        if (DisplayRam[i] != 0)
-            display.push_back({i, DisplayRam[i]});
-    state["display"] = display;
+    PutFinalState(state);
     return state.dump() + "\n";
 }

@@ -7,20 +7,26 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 #include "Arguments.h"
 #include "DeviceText.h"
 #include "fileio/SaveFile.h"
 #include "core/Cpu.h"
+#include "debugger/InstructionTrace.h"
+#include "debugger/Numbers.h"
+#include "debugger/Symbols.h"
 #include "core/Keyboard.h"
 #include "keypad/Keys.h"
 #include "frontpanel/Lcd.h"
 #include "frontpanel/PictureFiles.h"
+#include "frontpanel/Settings.h"
 #include "frontpanel/Startup.h"
 #include "host/CodePage1251.h"
 #include "host/Warning.h"
@@ -30,7 +36,7 @@
 const char* const FirmwareUsage =
     "[--dir DIR] [--ticks N] [--key INDEX@TICK[+TICKS]] [--type TEXT@TICK[+TICKS]] [--halt TICK]\n"
     "           [--lcd text] [--lcd png=FILE] [--state json] [--save-ram] [--load-state FILE]\n"
-    "           [--save-state FILE]\n"
+    "           [--save-state FILE] [--trace FILE [--trace-limit N]]\n"
     "      run the firmware in DIR (default: the current folder) for N run-timer ticks of 10 ms\n"
     "      (default 100) as fast as possible. --key holds device key INDEX (1..81) from tick TICK\n"
     "      for TICKS ticks (default 1), as the mouse does; --type types TEXT from tick TICK as the\n"
@@ -39,7 +45,9 @@ const char* const FirmwareUsage =
     "      --lcd png writes its picture, --state json prints the machine's state, and --save-ram\n"
     "      writes ram.bin as the emulator does when it closes. --load-state starts from a save state\n"
     "      (after the start-up, before the first tick; ticks count from there), --save-state writes\n"
-    "      one at the end; both in the format of the window's Save state";
+    "      one at the end; both in the format of the window's Save state. --trace writes a line for\n"
+    "      every executed instruction (address, words, disassembly, then the registers and flags),\n"
+    "      at most N lines (default 1000000), in the debugger's radix, with the names of rom.sym";
 
 namespace {
 
@@ -65,6 +73,9 @@ struct Options {
     bool StateJson = false;
     bool SaveRam = false;
     QString LoadState, SaveState;
+    QString TraceFile;
+    int64_t TraceLimit = InstructionTrace::DefaultLimit;
+    bool TraceLimitGiven = false;
 };
 
 // "VALUE@TICK": the last '@' separates, so that a typed text may contain '@'.
@@ -138,7 +149,7 @@ bool ParseType(const std::string& text, Options& options)
 
 constexpr Cli::OptionSpec OptionSpecs[] = {{"--dir"}, {"--ticks"}, {"--key"},   {"--type"},
                                            {"--halt"}, {"--lcd"},   {"--state"}, {"--save-ram", false},
-                                           {"--load-state"}, {"--save-state"}};
+                                           {"--load-state"}, {"--save-state"}, {"--trace"}, {"--trace-limit"}};
 
 // Returns 0 when the options are good, else the exit status after the message.
 int ParseOptions(const std::vector<std::string>& arguments, Options& options)
@@ -178,12 +189,22 @@ int ParseOptions(const std::vector<std::string>& arguments, Options& options)
             options.LoadState = QDir::current().absoluteFilePath(QString::fromStdString(value));
         } else if (option == "--save-state") {
             options.SaveState = QDir::current().absoluteFilePath(QString::fromStdString(value));
+        } else if (option == "--trace" && !value.empty()) {
+            options.TraceFile = QDir::current().absoluteFilePath(QString::fromStdString(value));
+        } else if (option == "--trace-limit") {
+            if (!ParseCount(value, options.TraceLimit, "--trace-limit"))
+                return 2;
+            if (options.TraceLimit < 1)
+                return UsageError("--trace-limit: at least 1 line");
+            options.TraceLimitGiven = true;
         } else if (option == "--state" && value == "json") {
             options.StateJson = true;
         } else {
             return UsageError(option + ": unknown value '" + value + "'");
         }
     }
+    if (options.TraceLimitGiven && options.TraceFile.isEmpty())
+        return UsageError("--trace-limit needs --trace FILE");
     // A press that the run never reaches is a mistake in the script; a release after the end is not.
     for (const Event& event : options.Events)
         if (event.Kind != EventKind::KeyUp && event.Kind != EventKind::TypeUp && event.Tick >= options.Ticks)
@@ -257,6 +278,35 @@ int RunFirmware(const std::vector<std::string>& arguments)
             return UsageError("--load-state: " + loaded.Message);
     }
 
+    // The trace goes to a temporary file that replaces FILE only once it is whole; a device or a
+    // FIFO is written to directly.
+    std::unique_ptr<QFileDevice> traceFile;
+    std::unique_ptr<InstructionTrace> trace;
+    SymbolTable symbols;
+    if (!options.TraceFile.isEmpty()) {
+        const QFileInfo info(options.TraceFile);
+        if (info.exists() && !info.isFile())
+            traceFile = std::make_unique<QFile>(options.TraceFile);
+        else {
+            auto saveFile = std::make_unique<QSaveFile>(options.TraceFile);
+            saveFile->setDirectWriteFallback(true); // a folder that takes no new file
+            traceFile = std::move(saveFile);
+        }
+        if (!traceFile->open(QIODevice::WriteOnly))
+            return UsageError("--trace: cannot write " + options.TraceFile.toStdString() + ": " +
+                              traceFile->errorString().toStdString());
+        SetRadix(ReadDebuggerRadix());
+        SymbolFile file = ReadSymbolFile("rom.sym");
+        if (const std::string warning = SymbolFileWarning("rom.sym", file); !warning.empty())
+            std::fprintf(stderr, "pv27-run: %s\n", warning.c_str());
+        symbols = std::move(file.Table);
+        QFileDevice* device = traceFile.get();
+        trace = std::make_unique<InstructionTrace>(
+            [device](std::string_view text) { return device->write(text.data(), qint64(text.size())) == qint64(text.size()); },
+            options.TraceLimit, &symbols);
+        RunObserver = trace.get();
+    }
+
     const auto pause = [] { EmulationPaused = true; };
     size_t next = 0;
     int64_t tick = 0;
@@ -269,9 +319,24 @@ int RunFirmware(const std::vector<std::string>& arguments)
             break;
         }
         RunSlice(pause);
+        if (trace && trace->LimitReached())
+            RunObserver = nullptr; // the rest runs at full speed
     }
 
     int status = 0;
+    if (trace) {
+        RunObserver = nullptr;
+        auto* saveFile = dynamic_cast<QSaveFile*>(traceFile.get());
+        const bool written = trace->Flush() && (saveFile ? saveFile->commit() : traceFile->flush());
+        if (!written) {
+            std::fprintf(stderr, "pv27-run: cannot write %s: %s\n", options.TraceFile.toLocal8Bit().constData(),
+                         traceFile->errorString().toLocal8Bit().constData());
+            status = 1;
+        } else if (trace->LimitReached()) {
+            std::fprintf(stderr, "pv27-run: the trace stopped at its limit of %lld lines\n",
+                         static_cast<long long>(options.TraceLimit));
+        }
+    }
     if (options.LcdText)
         std::fputs(LcdText().c_str(), stdout);
     if (options.StateJson)

@@ -123,8 +123,6 @@ VectorCase ParseCase(const Json& c)
     return v;
 }
 
-uint16_t MemoryWord(uint32_t address) { return uint16_t(Memory[address] | (Memory[address + 1] << 8)); }
-
 // Runs the case on a machine as at program start (no reset) and returns its result.
 OrderedJson RunCase(const VectorCase& v)
 {
@@ -138,8 +136,7 @@ OrderedJson RunCase(const VectorCase& v)
     ControlRegister.SetWord(v.control);
     std::set<uint32_t> reported;
     for (auto [address, word] : v.mem) {
-        Memory[address] = uint8_t(word);
-        Memory[address + 1] = uint8_t(word >> 8);
+        Cell{Memory + address}.SetWord(word);
         reported.insert(address);
     }
     const std::vector<uint8_t> start(Memory, Memory + MemorySize);
@@ -153,26 +150,11 @@ OrderedJson RunCase(const VectorCase& v)
             reported.insert(address);
     OrderedJson mem = OrderedJson::array();
     for (uint32_t address : reported)
-        mem.push_back({address, MemoryWord(address)});
-    OrderedJson regs = OrderedJson::array();
-    for (unsigned n = 0; n < 8; ++n)
-        regs.push_back(RegisterCell(n).Word());
-    OrderedJson display = OrderedJson::array();
-    for (int i = 0; i < DisplayRamSize; ++i)
-        if (DisplayRam[i] != 0)
-            display.push_back({i, DisplayRam[i]});
+        mem.push_back({address, Cell{Memory + address}.Word()});
 
-    OrderedJson final;
-    final["regs"] = regs;
-    final["psw"] = PSW;
-    final["mem"] = mem;
-    final["cpc"] = CPC;
-    final["cps"] = CPS;
-    final["control"] = ControlRegister.Word();
-    final["display"] = display;
     OrderedJson result;
     result["name"] = v.name;
-    result["final"] = final;
+    PutFinalState(result["final"], &mem);
     result["units"] = units;
     return result;
 }
@@ -296,4 +278,23 @@ int RunVectors(const std::vector<std::string>& arguments)
         return 2;
     }
     return 0;
+}
+
+void PutFinalState(OrderedJson& json, const OrderedJson* mem)
+{
+    OrderedJson regs = OrderedJson::array();
+    for (unsigned n = 0; n < 8; ++n)
+        regs.push_back(RegisterCell(n).Word());
+    OrderedJson display = OrderedJson::array();
+    for (int i = 0; i < DisplayRamSize; ++i)
+        if (DisplayRam[i] != 0)
+            display.push_back({i, DisplayRam[i]});
+    json["regs"] = regs;
+    json["psw"] = PSW;
+    if (mem)
+        json["mem"] = *mem;
+    json["cpc"] = CPC;
+    json["cps"] = CPS;
+    json["control"] = ControlRegister.Word();
+    json["display"] = display;
 }

@@ -7,6 +7,7 @@
 (() => {
   const RamKey = 'pv27.ram.bin';
   const RomKey = 'pv27.rom.bin';
+  const LatinKey = 'pv27.latin-letters';
   const MaxRomBytes = 8192;  // the ROM area, 0x0000-0x1FFF
   const MaxRamBytes = 49152; // the largest RAM the device takes
   const LcdChanged = 1;
@@ -56,6 +57,14 @@
     } catch (error) {
       say(`The ${key.slice(5)} kept in this browser could not be read (${error.message}).`, true);
       return null;
+    }
+  }
+
+  function readOption(key) {
+    try {
+      return localStorage.getItem(key) === '1';
+    } catch (error) {
+      return false;
     }
   }
 
@@ -148,17 +157,19 @@
       putPicture(device.pv27_watch(), places[4], places[5], places[6], places[7]);
   }
 
-  // Fills the room below the buttons. Where it allows two or more screen pixels for a face pixel,
-  // every face pixel gets the same whole number of them; below one the face is smoothed, not
+  // Fills the room below the buttons. Each face pixel takes the same whole number of screen pixels
+  // where the room allows two or more, or little more than one (the face then keeps its own size
+  // and some room stays empty), so that edges and the LCD's dots stay sharp. In between, the face
+  // takes the room with the nearest pixel; below one screen pixel a face pixel is smoothed, not
   // thinned out.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    let scale = Math.min(stage.clientWidth / canvas.width, stage.clientHeight / canvas.height);
-    if (scale * ratio >= 2)
-      scale = Math.floor(scale * ratio) / ratio;
-    canvas.classList.toggle('smooth', scale * ratio < 1);
-    canvas.style.width = `${canvas.width * scale}px`;
-    canvas.style.height = `${canvas.height * scale}px`;
+    const room = Math.min(stage.clientWidth / canvas.width, stage.clientHeight / canvas.height) * ratio;
+    const whole = Math.floor(room);
+    const pixels = whole >= 2 || (whole === 1 && room < 1.2) ? whole : room;
+    canvas.classList.toggle('smooth', pixels < 1);
+    canvas.style.width = `${canvas.width * pixels / ratio}px`;
+    canvas.style.height = `${canvas.height * pixels / ratio}px`;
   }
 
   // ---- running ----
@@ -174,10 +185,12 @@
     started = true;
     canvas.classList.remove('off');
     draw(LcdChanged | WatchChanged);
+    keepTime();
   }
 
   function switchOff() {
     device.pv27_stop();
+    keepTime();
     draw(LcdChanged | WatchChanged);
     saveRam();
     canvas.classList.add('off');
@@ -187,16 +200,27 @@
   // The device's timers run from one page timer: every 20 ms it runs the run slices (10 ms each)
   // and the LCD, cursor and watch ticks that fell due. A timer, not animation frames: the page
   // then draws only when the LCD or the watch changed, which costs the browser far less than a
-  // frame at every refresh of the screen. Nothing runs while the page is hidden.
+  // frame at every refresh of the screen. The timer stops while the page is hidden and while the
+  // device is off, so that the page then costs nothing.
   const FrameInterval = 20;
+  let ticker = 0;
 
   function frame() {
-    if (document.hidden || !device.pv27_running())
-      return;
     const begin = performance.now();
     draw(device.pv27_frame(begin));
     stats.busyMs += performance.now() - begin;
     ++stats.frames;
+  }
+
+  function keepTime() {
+    const run = device.pv27_running() && !document.hidden;
+    if (run && !ticker) {
+      device.pv27_resume(performance.now());
+      ticker = setInterval(frame, FrameInterval);
+    } else if (!run && ticker) {
+      clearInterval(ticker);
+      ticker = 0;
+    }
   }
 
   // ---- input ----
@@ -244,6 +268,18 @@
 
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
+  // The character the US layout types at the key's physical place, for Latin letters typing
+  // Cyrillic; 0 for a place the Russian layout does not take over.
+  const PunctuationPlaces = {
+    BracketLeft: '[', BracketRight: ']', Semicolon: ';', Quote: "'", Backquote: '`', Comma: ',', Period: '.',
+  };
+
+  function usPlace(code) {
+    if (/^Key[A-Z]$/.test(code))
+      return code.toLowerCase().charCodeAt(3);
+    return code in PunctuationPlaces ? PunctuationPlaces[code].charCodeAt(0) : 0;
+  }
+
   function typingElsewhere(event) {
     return event.target instanceof HTMLButtonElement || event.target instanceof HTMLInputElement;
   }
@@ -253,7 +289,7 @@
       return;
     const characters = [...event.key];
     const character = characters.length === 1 ? characters[0].codePointAt(0) : 0;
-    if (device.pv27_key_down(event.keyCode, character, event.ctrlKey, event.altKey, event.repeat))
+    if (device.pv27_key_down(event.keyCode, character, usPlace(event.code), event.ctrlKey, event.altKey, event.repeat))
       event.preventDefault();
   });
 
@@ -270,10 +306,9 @@
   document.addEventListener('visibilitychange', () => {
     if (!device)
       return;
-    if (document.visibilityState === 'hidden')
+    if (document.hidden)
       saveRam();
-    else
-      device.pv27_resume(performance.now());
+    keepTime();
   });
 
   window.addEventListener('pagehide', saveRam);
@@ -335,6 +370,20 @@
         use(file).catch((error) => say(`"${file.name}" could not be read (${error.message}).`, true));
     });
   }
+
+  // Latin letters type Cyrillic: the window's option, kept in the browser.
+  const latinBox = document.getElementById('latin-letters');
+  latinBox.checked = readOption(LatinKey);
+  latinBox.addEventListener('change', () => {
+    if (device)
+      device.pv27_set_latin_letters(latinBox.checked ? 1 : 0);
+    try {
+      localStorage.setItem(LatinKey, latinBox.checked ? '1' : '0');
+    } catch (error) {
+      // the option then lasts as long as the page
+    }
+    canvas.focus();
+  });
 
   const romInput = document.getElementById('rom-file');
   const ramInput = document.getElementById('ram-file');
@@ -403,9 +452,9 @@
     places = Array.from(new Int32Array(device.memory.buffer, device.pv27_places(), 8));
     givePicture(face, device.pv27_set_face);
     givePicture(glyphs, device.pv27_set_glyphs);
+    device.pv27_set_latin_letters(latinBox.checked ? 1 : 0);
     start();
     canvas.focus();
-    setInterval(frame, FrameInterval);
   }
 
   open().catch((error) => say(`The device could not start: ${error.message}`, true));

@@ -105,12 +105,16 @@ PV27_EXPORT(pv27_deactivate)
 void Pv27Deactivate() { Device().Deactivate(); }
 
 PV27_EXPORT(pv27_key_down)
-int32_t Pv27KeyDown(uint32_t keyCode, uint32_t character, int32_t ctrl, int32_t alt, int32_t repeat)
+int32_t Pv27KeyDown(uint32_t keyCode, uint32_t character, uint32_t place, int32_t ctrl, int32_t alt, int32_t repeat)
 {
     if (!Device().Running())
         return 0;
-    return PageKeys::KeyDown(uint16_t(keyCode), character, ctrl != 0, alt != 0, repeat != 0);
+    return PageKeys::KeyDown({uint16_t(keyCode), character, place, ctrl != 0, alt != 0, repeat != 0},
+                             Device().LatinLetters);
 }
+
+PV27_EXPORT(pv27_set_latin_letters)
+void Pv27SetLatinLetters(int32_t on) { Device().LatinLetters = on != 0; }
 
 PV27_EXPORT(pv27_key_up)
 void Pv27KeyUp() { PageKeys::KeyUp(); }

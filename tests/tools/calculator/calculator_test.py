@@ -3,7 +3,8 @@
 later, read back through the firmware's own font.
 
   calculator_test.py table TOOL ROM WORKDIR   the table below against the reference
-  calculator_test.py fuzz TOOL ROM WORKDIR    random keys; every run must take the next line
+  calculator_test.py fuzz TOOL ROM WORKDIR    random keys; every run must take the next line,
+                                              and random lines against the reference
 
 Every line of the table is checked against reference.py (exact rationals). Where a line also
 names what it must show, the reference is held to that too."""
@@ -123,8 +124,19 @@ TABLE = [
     ("(-1)^65537", "-1"),
     ("1^100000", "1"),
     ("0.5^65536", "0"),
+    ("0.9^70000", "0"),
+    ("-1.1^-70001", "0"),
+    ("(-1)^-65537", "-1"),
     ("2^-65536", "0"),
     ("7^100/7^99", "7"),
+    ("7^-3*343", "1"),
+    ("1.00001^65535", None),
+    ("(1-1E-5)^-65535", None),
+    ("(-1.0001)^-65535", None),
+    ("0.5^-332", "8.749003E+99"),
+    ("2^-332", "0"),
+    ("(-2)^-331", "0"),
+    ("0.9^-2185", None),
     # long lines
     ("1+2+3+4+5+6+7+8+9+10+11+12+13+14+15+16+17+18+19+20+21+22+23+24+2", "302"),
     ("1/3/3/3/3/3/3/3/3/3/3/3/3/3/3/3/3/3/3/3/3/3/3/3/3/3/3/3/3/3/3/3", "1.618979E-15"),
@@ -133,6 +145,11 @@ TABLE = [
     ("1.0001^65535*1.0001^65535*1.0001^65535*1.0001^65535*1.0001^65535", None),
     ("1.001^4095/1.001^4095/1.001^4095/1.001^4095/1.001^4095/1.001^409", None),
     ("1.0000001^65535", "1.006575021"),
+    ("1.001^65535/1.001^65535/1.001^65535/1.001^65535/1.001^65535/1.0", None),
+    (".9^-2047/.9^-2047/.9^-2047/.9^-2047/.9^-2047/.9^-2047/.9^-2047/.", None),
+    ("1.001^-65535/1.001^-65535/1.001^-65535/1.001^-65535/1.001^-65535", None),
+    ("2^255/2^255/2^255/2^255/2^255/2^255/2^255/2^255/2^255/2^255/2^25", None),
+    ("9^99/9^98/9^99/9^98/9^99/9^98/9^99/9^98/9^99/9^98/9^99/9^98/9^99", None),
     ("1.000000001^65535*1.000000001^65535*1.000000001^65535*1.00000001", None),
     ("2^2^2^2^1^1^1^1^1^1^1^1^1^1^1^1^1^1^1^1^1^1^1^1^1^1^1^1^1^1^1^1", "65536"),
     ("(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1))))))))))))))*1.5-1%", None),
@@ -147,6 +164,12 @@ TABLE = [
     ("10^100", "OVERFLOW@2"),
     ("2^333", "OVERFLOW@1"),
     ("2^65536", "OVERFLOW@1"),
+    ("1.1^70000", "OVERFLOW@3"),
+    ("0.9^-70000", "OVERFLOW@3"),
+    ("1.0001^65536", "OVERFLOW@6"),
+    ("1.0001^-65536", "OVERFLOW@6"),
+    ("0.9999^70000", "OVERFLOW@6"),
+    ("(0.87)^-7613", "OVERFLOW@6"),
     ("2^0.5", "NOT INTEGER@1"),
     ("2^(1/3)", "NOT INTEGER@1"),
     ("(1+2", "SYNTAX@4"),
@@ -224,7 +247,8 @@ def device_in(tool, rom, folder):
     return lcd.Device(tool, folder)
 
 
-def run_table(tool, rom, workdir):
+def check_lines(tool, rom, workdir, table):
+    """Each (line, want) on a device of its own; returns the lines with their problems."""
     def one(numbered):
         n, (line, want) = numbered
         device = device_in(tool, rom, os.path.join(workdir, f"line{n}"))
@@ -234,12 +258,16 @@ def run_table(tool, rom, workdir):
             return line, [str(error)]
 
     with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-        results = list(pool.map(one, enumerate(TABLE)))
-    failed = 0
+        results = list(pool.map(one, enumerate(table)))
     for line, problems in results:
         for problem in problems:
             print(f"{line!r}: {problem}")
-        failed += bool(problems)
+    return results
+
+
+def run_table(tool, rom, workdir):
+    results = check_lines(tool, rom, workdir, TABLE)
+    failed = sum(bool(problems) for _, problems in results)
     print(f"{len(results) - failed} passed, {failed} failed")
     return 1 if failed else 0
 
@@ -294,7 +322,45 @@ def run_fuzz(tool, rom, workdir):
         for problem in problems:
             print(problem)
     print(f"{FUZZ_CHAINS * FUZZ_RUNS - failed} passed, {failed} failed")
-    return 1 if failed else 0
+    lines = check_lines(tool, rom, os.path.join(workdir, "lines"), random_lines(random.Random(1)))
+    wrong = sum(bool(problems) for _, problems in lines)
+    print(f"random lines: {len(lines) - wrong} passed, {wrong} failed")
+    return 1 if failed or wrong else 0
+
+
+# Random lines against the reference: numbers of 1 to 16 digits with and without exponents,
+# every operator, and powers of bases near 1 and far from it with exponents up to 65535.
+FUZZ_LINES = 64
+
+
+def random_number(rng):
+    count = rng.randint(1, 16)
+    digits = "".join(rng.choice("0123456789") for _ in range(count))
+    point = rng.randint(0, count)
+    number = digits[:point] + "." + digits[point:] if point < count else digits
+    if rng.random() < 0.3:
+        number += "E" + rng.choice(("", "-")) + str(rng.randint(0, 60))
+    return number
+
+
+def random_lines(rng):
+    lines = []
+    while len(lines) < FUZZ_LINES:
+        kind = rng.randrange(4)
+        if kind == 0:
+            line = random_number(rng) + rng.choice("*/+-") + random_number(rng)
+        elif kind == 1:
+            base = rng.choice(("1." + "0" * rng.randint(0, 5) + str(rng.randint(1, 99)),
+                               "." + "9" * rng.randint(1, 5), str(rng.randint(2, 99)), random_number(rng)))
+            line = f"({base})^{rng.choice(('', '-'))}{rng.randint(1, 65535)}"
+        else:
+            line = random_number(rng)
+            for _ in range(kind):
+                line += rng.choice(("*", "/", "+", "-", "*-", "+(")) + random_number(rng)
+            line += ")" * line.count("(") + rng.choice(("", "%"))
+        if len(line) <= 64:
+            lines.append((line, None))
+    return lines
 
 
 def main():

@@ -154,18 +154,28 @@ def raise_power(base, exponent, at):
         if n < 0:
             raise CalcError("DIV BY 0", at)
         return Fraction(0)
+    if abs(base) == 1:
+        return base if n % 2 else Fraction(1)
     if abs(n) > MAX_DIRECT_POWER:
-        if abs(base) == 1:
-            return base if n % 2 else Fraction(1)
-        if (abs(base) > 1) == (n > 0):
-            raise CalcError("OVERFLOW", at)
-        return Fraction(0)
+        # Only a result certainly out of range: |x|^65536 (|1/x| for n < 0) already is.
+        with decimal.localcontext() as context:
+            context.prec = 60
+            context.Emax, context.Emin = 10 ** 7, -10 ** 7
+            magnitude = decimal.Decimal(abs(base.numerator)) / decimal.Decimal(base.denominator)
+            if n < 0:
+                magnitude = 1 / magnitude
+            if magnitude ** (MAX_DIRECT_POWER + 1) < decimal.Decimal(TINY.numerator) / TINY.denominator:
+                return Fraction(0)
+        raise CalcError("OVERFLOW", at)
     if abs(n) <= EXACT_POWER:
         return in_range(base ** n, at)
     with decimal.localcontext() as context:
         context.prec = 60
         context.Emax, context.Emin = 10 ** 6, -10 ** 6
-        approximate = (decimal.Decimal(base.numerator) / decimal.Decimal(base.denominator)) ** n
+        try:
+            approximate = (decimal.Decimal(base.numerator) / decimal.Decimal(base.denominator)) ** n
+        except decimal.Overflow:
+            raise CalcError("OVERFLOW", at) from None
         return in_range(Fraction(approximate), at)
 
 

@@ -1,0 +1,105 @@
+// The window's trace: its menu item asks for a file and has the run slice write a line for every
+// instruction until it is switched off; a cancelled choice or a file that cannot be written
+// leaves it off.
+#include "DebugWindowFixture.h"
+
+#include "core/Cpu.h"
+#include "host/Warning.h"
+
+namespace {
+
+class TraceMenu : public DebugWindow {
+protected:
+    QStringList warnings;
+    QString chosen;
+
+    void SetUp() override
+    {
+        DebugWindow::SetUp();
+        SetWarningFunction([this](const QString& text) { warnings << text; });
+        ControlRegister.SetWord(ControlRunning | ControlFastClock);
+        PutWords(0x2000, {0x0A80, 0x01FE}); // inc r0; br back to it
+        PC.SetWord(0x2000);
+        Show();
+        Form->ChooseTraceFile = [this] { return chosen; };
+    }
+    void TearDown() override
+    {
+        DebugWindow::TearDown();
+        SetWarningFunction({});
+    }
+
+    // Closes the window, lets the run slice run count steps (the skipped ticks first) and shows
+    // the window again, as a counted run does.
+    void RunSteps(int count)
+    {
+        Form->TraceEdit->setText(QString::number(count));
+        Form->Run.TraceButtonClick();
+        for (int tick = 0; tick < 100 && !Form->isVisible(); ++tick)
+            RunSlice([this] { Form->ShowWindow(); });
+        ASSERT_TRUE(Form->isVisible());
+    }
+    QStringList FileLines(const QString& path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+};
+
+TEST_F(TraceMenu, OnWritesEveryInstructionUntilSwitchedOff)
+{
+    TDebugForm& form = *Form;
+    chosen = Folder.filePath(QStringLiteral("trace.txt"));
+    form.TraceAction->trigger();
+    EXPECT_TRUE(form.TraceAction->isChecked());
+    EXPECT_NE(RunObserver, nullptr);
+    EXPECT_TRUE(form.windowTitle().endsWith(" - tracing to trace.txt")) << form.windowTitle().toStdString();
+
+    RunSteps(5);
+    // The lines so far are in the file while the trace goes on.
+    QStringList lines = FileLines(chosen);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[0].startsWith("2000: 0A80            inc   r0                   r0=0001 ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("2002: 01FE            br    2000 ")) << lines[1].toStdString();
+
+    RunSteps(3);
+    form.TraceAction->trigger();
+    EXPECT_FALSE(form.TraceAction->isChecked());
+    EXPECT_EQ(RunObserver, nullptr);
+    EXPECT_FALSE(form.windowTitle().contains("tracing"));
+    EXPECT_EQ(FileLines(chosen).size(), 8);
+    // Off, the runs write nothing more.
+    RunSteps(3);
+    EXPECT_EQ(FileLines(chosen).size(), 8);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(' ').toStdString();
+}
+
+TEST_F(TraceMenu, ACancelledChoiceOrAnUnwritableFileLeavesItOff)
+{
+    TDebugForm& form = *Form;
+    chosen.clear();
+    form.TraceAction->trigger();
+    EXPECT_FALSE(form.TraceAction->isChecked());
+    EXPECT_EQ(RunObserver, nullptr);
+    EXPECT_TRUE(warnings.isEmpty());
+
+    chosen = Folder.filePath(QStringLiteral("no/such/folder/trace.txt"));
+    form.TraceAction->trigger();
+    EXPECT_FALSE(form.TraceAction->isChecked());
+    EXPECT_EQ(RunObserver, nullptr);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith("The trace file " + chosen + " cannot be written")) << warnings[0].toStdString();
+}
+
+TEST_F(TraceMenu, ClosingTheWindowForGoodEndsTheTrace)
+{
+    chosen = Folder.filePath(QStringLiteral("trace.txt"));
+    Form->TraceAction->trigger();
+    RunSteps(2);
+    Form.reset();
+    EXPECT_EQ(RunObserver, nullptr);
+    EXPECT_EQ(FileLines(chosen).size(), 2);
+}
+
+} // namespace

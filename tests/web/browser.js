@@ -1,0 +1,60 @@
+// What the browser test and the page's measurements share: the site served on a free port of
+// localhost, and Debian's chromium started headless with a profile of its own.
+'use strict';
+
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const root = path.resolve(__dirname, '..', '..');
+const site = process.env.PV27_SITE || path.join(root, 'build-web', 'site');
+const chromium = process.env.PV27_CHROMIUM || '/usr/bin/chromium';
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.bmp': 'image/bmp', '.bin': 'application/octet-stream',
+};
+
+// Serves the site folder; resolves to the page's address and a function that stops the server.
+function serveSite() {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = path.join(site, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
+    resolve({ address: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+  }));
+}
+
+// Starts chromium with a new, empty profile; close() ends it and removes the profile.
+async function startBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pv27-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    userDataDir: profile,
+    timeout: 60000,
+    protocolTimeout: 60000,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+  return {
+    browser,
+    profile,
+    close: async () => {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+module.exports = { site, serveSite, startBrowser };
