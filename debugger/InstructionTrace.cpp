@@ -4,11 +4,8 @@
 #include "Pdp11dis.h"
 #include "ProcessorState.h"
 
-
 namespace {
 
-constexpr int MaxInstructionWords = 3;
-constexpr int MnemonicWidth = 6; // as the listing's mnemonic column
 constexpr int OperandsWidth = 20;
 
 constexpr const char* RegisterNames[] = {" r0=", " r1=", " r2=", " r3=", " r4=", " r5=", " sp=", " pc="};
@@ -69,22 +66,12 @@ void InstructionTrace::BeforeStep()
 
     lineStart = buffer.size();
     std::string& line = buffer;
-    line += WordToText(address, '0');
-    line += ':';
-    const int count = haltRequest ? 1 : uint16_t(ins.Next - address) / 2;
-    for (int i = 0; i < MaxInstructionWords; ++i) {
-        line += ' ';
-        if (i < count)
-            line += WordToText(words.ReadWord(uint16_t(address + 2 * i)), '0');
-        else
-            line.append(size_t(WordDigits), ' ');
-    }
-    line += "  ";
+    AppendAddressAndWords(line, address, words, haltRequest ? 1 : uint16_t(ins.Next - address) / 2);
     const size_t column = line.size();
     line += ins.Mnemonic;
-    Pad(line, column + MnemonicWidth);
+    Pad(line, column + ListingMnemonicWidth);
     line += haltRequest ? std::string("(HALT request)") : ins.Operands;
-    Pad(line, column + MnemonicWidth + OperandsWidth);
+    Pad(line, column + ListingMnemonicWidth + OperandsWidth);
 }
 
 void InstructionTrace::AfterStep()

@@ -327,3 +327,18 @@ DisassembledInstruction DisassembleInstruction(uint16_t address, const SymbolTab
     EffectiveAddress = result.Next;
     return result;
 }
+
+void AppendAddressAndWords(std::string& line, uint16_t address, const WordSource& words, int count)
+{
+    constexpr int MaxInstructionWords = 3;
+    line += WordToText(address, '0');
+    line += ':';
+    for (int i = 0; i < MaxInstructionWords; ++i) {
+        line += ' ';
+        if (i < count)
+            line += WordToText(words.ReadWord(uint16_t(address + 2 * i)), '0');
+        else
+            line.append(size_t(WordDigits), ' ');
+    }
+    line += "  ";
+}

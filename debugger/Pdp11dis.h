@@ -89,6 +89,12 @@ DisassembledInstruction DisassembleInstruction(uint16_t address, const WordSourc
 // The same through the bus; EffectiveAddress is left at the next instruction.
 DisassembledInstruction DisassembleInstruction(uint16_t address, const SymbolTable* symbols = nullptr);
 
+// Lines of listings and traces: "address: words  mnemonic operands", the mnemonic padded to
+// ListingMnemonicWidth. AppendAddressAndWords writes "address: words  " for an instruction of count
+// words, each as words shows it, with blank columns up to three words, so that the mnemonics line up.
+constexpr int ListingMnemonicWidth = 6;
+void AppendAddressAndWords(std::string& line, uint16_t address, const WordSource& words, int count);
+
 // ---- Line assembler (Pdp11asm.cpp)
 
 constexpr int AsmLineMax = 64;

@@ -19,14 +19,20 @@ void FilterAddress(QLineEdit* edit, const SymbolTable& symbols)
     if (symbols.Empty())
         FilterDigits(edit, Radix);
     else
-        FilterChars(edit, [](char c, int) { return IsSymbolNameChar(c); }, Radix);
+        FilterChars(
+            edit, [](char c, int) { return IsSymbolNameChar(c); }, Radix);
+}
+
+bool IsAddressNumber(const QString& text)
+{
+    const std::string typed = text.trimmed().toLatin1().toStdString();
+    return std::all_of(typed.begin(), typed.end(), [](char c) { return DigitValue(c) < Radix; });
 }
 
 std::optional<int32_t> AddressFromText(const QString& text, const SymbolTable& symbols)
 {
     const std::string typed = text.trimmed().toLatin1().toStdString();
-    const bool number = std::all_of(typed.begin(), typed.end(), [](char c) { return DigitValue(c) < Radix; });
-    if (number)
+    if (IsAddressNumber(text))
         return TextToNumber(typed, Radix);
     if (const auto address = symbols.Find(typed))
         return *address;

@@ -13,6 +13,9 @@ class SymbolTable;
 // Keeps the digits of Radix, and with symbols the characters of a name.
 void FilterAddress(QLineEdit* edit, const SymbolTable& symbols);
 
+// True when every character is a digit of Radix (also for an empty text).
+bool IsAddressNumber(const QString& text);
+
 // The address the text gives: digits of Radix read as a number (also a name that reads as one),
 // anything else as a label's name; an empty text is 0, as in a number field. nullopt for a name
 // that no label has. A number may lie above 0xFFFF in a radix below 16, as typed.

@@ -306,7 +306,6 @@ void TDebugForm::StopTrace()
 
 void TDebugForm::LoadSymbols(const QString& folder)
 {
-    Symbols.Clear();
     const QString path = QDir(folder).filePath(QStringLiteral("rom.sym"));
     SymbolFile file = ReadSymbolFile(QFile::encodeName(path).toStdString());
     Symbols = std::move(file.Table);
@@ -369,11 +368,11 @@ void TDebugForm::ChangeRadix(int radix)
     Editing.EndEdit();
     // The breakpoint field keeps its address, written in the new radix, or its label's name.
     const QString typed = BpEdit->text();
-    const std::optional<int32_t> breakpoint = AddressFromText(typed, Symbols);
-    const bool number = breakpoint && !Symbols.Find(typed.trimmed().toStdString());
+    const bool number = !typed.trimmed().isEmpty() && IsAddressNumber(typed);
+    const int32_t breakpoint = number ? TextToNumber(typed.trimmed().toStdString(), Radix) : 0;
     SetRadix(radix);
-    if (!typed.isEmpty() && number)
-        BpEdit->setText(QString::fromStdString(WordToText(uint16_t(*breakpoint), ' ')));
+    if (number)
+        BpEdit->setText(QString::fromStdString(WordToText(uint16_t(breakpoint), ' ')));
     FitRadix();
     Editing.RepaintPanes();
 }

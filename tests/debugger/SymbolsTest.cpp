@@ -42,17 +42,17 @@ TEST_F(SymbolsTest, ReadsEntriesRadixLinesAndComments)
 TEST_F(SymbolsTest, SkipsAndCountsEveryMalformedLine)
 {
     const char* const bad[] = {
-        "10000 too_high",    // above 0xFFFF
-        "01G8 bad_digit",    // no digit of radix 16
-        "0108",              // no name
-        "0108 9lives",       // a name starts with a letter, "_" or "."
-        "0108 na-me",        // no such name character
-        "0108 two names",    // a third field
-        "name 0108",         // the fields swapped
-        ".radix 7",          // radix out of range
-        ".radix",            // radix missing
-        "0200 dup",          // the second "dup"
-        "\x01\x02\x03",      // garbage
+        "10000 too_high", // above 0xFFFF
+        "01G8 bad_digit", // no digit of radix 16
+        "0108",           // no name
+        "0108 9lives",    // a name starts with a letter, "_" or "."
+        "0108 na-me",     // no such name character
+        "0108 two names", // a third field
+        "name 0108",      // the fields swapped
+        ".radix 7",       // radix out of range
+        ".radix",         // radix missing
+        "0200 dup",       // the second "dup"
+        "\x01\x02\x03",   // garbage
         "00000000000000000000000 long_address",
     };
     std::string text = "0100 dup\n";
@@ -75,8 +75,7 @@ TEST_F(SymbolsTest, SkipsAndCountsEveryMalformedLine)
 
 TEST_F(SymbolsTest, WrittenTextReadsBackSortedInItsRadix)
 {
-    const std::vector<SymbolEntry> entries = {{0x2000, "marker"}, {0x0108, "start"}, {0x0004, "vectors"},
-                                              {0x0108, "entry"}};
+    const std::vector<SymbolEntry> entries = {{0x2000, "marker"}, {0x0108, "start"}, {0x0004, "vectors"}, {0x0108, "entry"}};
     const std::string octal = SymbolFileText(entries, 8, "symbols of demo.s");
     EXPECT_EQ(octal, "; symbols of demo.s\n"
                      ".radix 8\n"
@@ -143,18 +142,18 @@ TEST_F(SymbolsTest, DisassemblyNamesBranchJumpAndCallTargets)
         const char* plain;
     };
     const Case cases[] = {
-        {{0x09F7, 0x00FA}, "pc,print_text", "pc,2100"},  // jsr pc,print_text (relative)
+        {{0x09F7, 0x00FA}, "pc,print_text", "pc,2100"},     // jsr pc,print_text (relative)
         {{0x09DF, 0x2100}, "pc,@#print_text", "pc,@#2100"}, // jsr pc,@#print_text
-        {{0x005F, 0x2000}, "@#loop", "@#2000"},           // jmp @#loop
-        {{0x0077, 0x01FA}, "table", "2200"},              // jmp table (relative)
-        {{0x007F, 0x01FA}, "@table", "@2200"},            // jmp @table: the pointer's name
-        {{0x01FE}, "loop", "2000"},                       // br loop
-        {{0x03FE}, "loop", "2000"},                       // beq loop
-        {{0x7E42}, "r1,loop", "r1,2000"},                 // sob r1,loop
-        {{0x0180}, "1F04", "1F04"},                       // br to no name
-        {{0x15C0, 0x2100}, "#2100,r0", "#2100,r0"},       // mov #2100,r0: a number, not a target
-        {{0x1DC0, 0x01FA}, "2200,r0", "2200,r0"},         // mov table,r0: data, not a target
-        {{0x09C1}, "pc,r1", "pc,r1"},                     // jsr pc,r1: a register
+        {{0x005F, 0x2000}, "@#loop", "@#2000"},             // jmp @#loop
+        {{0x0077, 0x01FA}, "table", "2200"},                // jmp table (relative)
+        {{0x007F, 0x01FA}, "@table", "@2200"},              // jmp @table: the pointer's name
+        {{0x01FE}, "loop", "2000"},                         // br loop
+        {{0x03FE}, "loop", "2000"},                         // beq loop
+        {{0x7E42}, "r1,loop", "r1,2000"},                   // sob r1,loop
+        {{0x0180}, "1F04", "1F04"},                         // br to no name
+        {{0x15C0, 0x2100}, "#2100,r0", "#2100,r0"},         // mov #2100,r0: a number, not a target
+        {{0x1DC0, 0x01FA}, "2200,r0", "2200,r0"},           // mov table,r0: data, not a target
+        {{0x09C1}, "pc,r1", "pc,r1"},                       // jsr pc,r1: a register
     };
     for (const Case& c : cases) {
         for (size_t i = 0; i < c.words.size(); ++i)
