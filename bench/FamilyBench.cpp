@@ -24,6 +24,7 @@ struct Family {
 };
 
 // Octal in the comments, as the instruction set is usually written.
+// clang-format off
 const Family Moves{{
                        0x1083,         // mov r2,r3          010203
                        0x1242,         // mov (r1),r2        011102
@@ -36,6 +37,7 @@ const Family Moves{{
                        BranchBack(11),
                    },
                    {0, DataAddress, 0x1234, 0, 0, 0, 0x2800}};
+// clang-format on
 
 const Family Arithmetic{{
                             0x6083, // add r2,r3   060203
@@ -66,6 +68,7 @@ const Family Shifts{{
                     },
                     {0x1234, DataAddress, 0x5678, 0x9ABC, 0xDEF0}};
 
+// clang-format off
 const Family Extended{{
                           0x7084,         // mul r4,r2     070204
                           0x7405,         // ash r5,r0     072005
@@ -77,6 +80,7 @@ const Family Extended{{
                           BranchBack(9),
                       },
                       {0x0123, DataAddress, 0x0045, 0x0067, 7, 2}};
+// clang-format on
 
 // Conditional branches to the next word, taken or not, then SOB back and a BR once in 65,536.
 const Family Branches{{
