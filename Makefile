@@ -1,4 +1,4 @@
-# make run   - build and start the emulator in run/ (installs missing Debian packages first)
+# make run   - build the emulator (not the tests) and start it in run/ (installs missing Debian packages first)
 # make test  - build and run every test, also the processor and debugger code under sanitizers
 # make bench - build and run the benchmarks
 # make fuzz  - build the libFuzzer targets with clang and run each for FUZZ_SECONDS (installs clang)
@@ -23,7 +23,7 @@ CONFIGURE  := cmake -G Ninja -Wno-dev
 
 PREFIX     ?= /usr/local
 
-.PHONY: all deps build run test bench fuzz fuzz-build fuzz-smoke clean install package screenshots format format-check \
+.PHONY: all deps build emulator run test bench fuzz fuzz-build fuzz-smoke clean install package screenshots format format-check \
 	web serve web-test web-bench web-node-modules
 
 all: build
@@ -48,7 +48,13 @@ test: build
 # The emulator reads and writes its files in the current folder: run/ (ignored by git) holds them.
 # tools/prepare-run-folder.sh brings the build's rom.bin and pictures there, and pv27.ini when it is
 # absent; it never replaces a file of the user's (their own rom.bin, pv27.ini, ram.bin).
-run: build
+# Only what it starts is built: the emulator, its pictures and the firmware (with pv27-as, which
+# assembles it); the tests, benchmarks and the other tools are left to make test and make build.
+emulator: deps
+	@$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) --target Pv27 pictures firmware -j $(JOBS)
+
+run: emulator
 	@./tools/prepare-run-folder.sh run $(BUILD)/assets assets
 	@cd run && ../$(BUILD)/Pv27
 

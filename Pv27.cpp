@@ -32,6 +32,9 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("pv27"));
     // Closing the main window ends the program even while the debug window is visible.
     application.setQuitOnLastWindowClosed(false);
+    // Caught before the first warning box can open: a signal while one waits closes it, and the
+    // window then closes as soon as it exists, saving ram.bin.
+    CatchTerminationSignals();
     QString message;
     if (!EnterRunFolder(commandLine.Folder, QCoreApplication::applicationDirPath(), message)) {
         std::fputs(qPrintable(message), stderr);

@@ -23,7 +23,7 @@ struct Family {
     std::initializer_list<uint16_t> registers; // R0 upwards
 };
 
-// Octal in the comments, as the instruction set is usually written.
+// Octal in the comments, as the instruction set is usually written. One instruction a line.
 // clang-format off
 const Family Moves{{
                        0x1083,         // mov r2,r3          010203
@@ -37,7 +37,6 @@ const Family Moves{{
                        BranchBack(11),
                    },
                    {0, DataAddress, 0x1234, 0, 0, 0, 0x2800}};
-// clang-format on
 
 const Family Arithmetic{{
                             0x6083, // add r2,r3   060203
@@ -68,7 +67,6 @@ const Family Shifts{{
                     },
                     {0x1234, DataAddress, 0x5678, 0x9ABC, 0xDEF0}};
 
-// clang-format off
 const Family Extended{{
                           0x7084,         // mul r4,r2     070204
                           0x7405,         // ash r5,r0     072005
@@ -80,7 +78,6 @@ const Family Extended{{
                           BranchBack(9),
                       },
                       {0x0123, DataAddress, 0x0045, 0x0067, 7, 2}};
-// clang-format on
 
 // Conditional branches to the next word, taken or not, then SOB back and a BR once in 65,536.
 const Family Branches{{
@@ -109,6 +106,7 @@ const Family Calls{{
                        0x0085, // sub2: rts r5   000205
                    },
                    {0, DataAddress, 0, 0, 0, 0, 0x2800}};
+// clang-format on
 
 void Load(const Family& family)
 {

@@ -1,7 +1,9 @@
 #include "TerminationSignals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMessageBox>
 #include <QSocketNotifier>
+#include <QWidget>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,13 +12,17 @@ namespace {
 
 constexpr int TerminationSignalNumbers[] = {SIGINT, SIGTERM, SIGHUP};
 
-// The handler may only write to a descriptor; the notifier reads it on the user-interface thread.
-int SignalSocket[2] = {-1, -1};
+struct SignalState {
+    int Socket[2] = {-1, -1}; // the handler may only write to a descriptor; a notifier reads it
+    std::function<void()> CloseAction;
+    bool Requested = false; // a signal has come
+    bool Pending = false;   // one came before there was an action to take
+};
 
-std::function<void()>& CloseAction()
+SignalState& State()
 {
-    static std::function<void()> action;
-    return action;
+    static SignalState state;
+    return state;
 }
 
 void SetHandler(int signalNumber, void (*handler)(int))
@@ -32,24 +38,71 @@ void OnTerminationSignal(int signalNumber)
 {
     SetHandler(signalNumber, SIG_DFL);
     const char byte = char(signalNumber);
-    [[maybe_unused]] const ssize_t written = write(SignalSocket[1], &byte, 1);
+    [[maybe_unused]] const ssize_t written = write(State().Socket[1], &byte, 1);
+}
+
+bool Ignored(int signalNumber)
+{
+    struct sigaction current {};
+    return sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+// A warning box runs an event loop of its own, so the signal can come while it waits: closing it
+// lets start-up go on to the point where the window can take its close sequence.
+void CloseWarningBoxes()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMessageBox*>(widget) && widget->isVisible())
+            widget->close();
+    }
+}
+
+void OnSignalRead()
+{
+    SignalState& state = State();
+    char byte;
+    if (read(state.Socket[0], &byte, 1) != 1)
+        return;
+    state.Requested = true;
+    if (state.CloseAction) {
+        state.CloseAction();
+    } else {
+        state.Pending = true;
+        CloseWarningBoxes();
+    }
 }
 
 } // namespace
 
+void CatchTerminationSignals()
+{
+    SignalState& state = State();
+    state.CloseAction = nullptr;
+    state.Requested = state.Pending = false;
+    if (state.Socket[0] < 0) {
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, state.Socket) != 0)
+            return;
+        auto* notifier = new QSocketNotifier(state.Socket[0], QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(notifier, &QSocketNotifier::activated, OnSignalRead);
+    }
+    for (int signalNumber : TerminationSignalNumbers) {
+        if (!Ignored(signalNumber))
+            SetHandler(signalNumber, OnTerminationSignal);
+    }
+}
+
 void CloseOnTerminationSignals(std::function<void()> close)
 {
-    CloseAction() = std::move(close);
-    if (SignalSocket[0] < 0) {
-        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, SignalSocket) != 0)
-            return;
-        auto* notifier = new QSocketNotifier(SignalSocket[0], QSocketNotifier::Read, QCoreApplication::instance());
-        QObject::connect(notifier, &QSocketNotifier::activated, [] {
-            char byte;
-            if (read(SignalSocket[0], &byte, 1) == 1 && CloseAction())
-                CloseAction()();
-        });
-    }
-    for (int signalNumber : TerminationSignalNumbers)
-        SetHandler(signalNumber, OnTerminationSignal);
+    SignalState& state = State();
+    if (state.Socket[0] < 0)
+        CatchTerminationSignals();
+    state.CloseAction = std::move(close);
+    if (!state.Pending || !state.CloseAction)
+        return;
+    state.Pending = false;
+    // Queued: the caller may not be in its event loop yet, which the close sequence ends.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { State().CloseAction(); }, Qt::QueuedConnection);
 }
+
+bool TerminationRequested() { return State().Requested; }

@@ -62,6 +62,7 @@ private:
     bool lineFailed = false;
     bool lineOverlapReported = false;
     std::vector<SourceMessage> errors;
+    size_t errorCount = 0;
     std::vector<ListedLine> listed;
     ListedLine* listing = nullptr; // the current line's entry, when listing
 
@@ -98,7 +99,7 @@ void SourceAssembler::Error(size_t index, std::string text)
     if (lineFailed)
         return; // the first fault of a line is the one worth reading
     lineFailed = true;
-    if (pass == 2) {
+    if (pass == 2 && ++errorCount <= MaxKeptErrors) {
         const ExpandedLine& line = lines[size_t(lineNumber - 1)];
         errors.push_back({line.Line, int(index) + 1, std::move(text), source.Files[size_t(line.File)]});
     }
@@ -216,7 +217,7 @@ bool SourceAssembler::ValueList(std::string_view text, size_t i, bool bytes)
 // source stands for itself, so a file saved in code page 1251 gives the device's own letters.
 bool SourceAssembler::Strings(size_t n, std::string_view text, size_t i, bool terminate)
 {
-    const std::string& bytes = lines[n].Raw;
+    const std::string_view bytes = source.Raw(lines[n]);
     for (;;) {
         if (i >= text.size() || text[i] != '"') {
             Error(i, "a string in double quotes expected");
@@ -433,7 +434,7 @@ void SourceAssembler::AssembleOneLine(size_t n)
         *listing = ListedLine();
         listing->Address = uint16_t(location);
     }
-    std::string text = SourceStatementText(lines[n].Raw);
+    std::string text = SourceStatementText(source.Raw(lines[n]));
     size_t i = Labels(text, SkipBlanks(text, 0));
     reader.dot = uint16_t(location); // "." is where the statement starts, in every operand
     if (i < text.size()) {
@@ -474,6 +475,7 @@ SourceImage SourceAssembler::Run(bool withListing)
     RunPass(2);
     SourceImage result;
     result.Errors = std::move(errors);
+    result.ErrorCount = errorCount;
     result.Files = source.Files;
     result.Radix = radix;
     std::vector<std::pair<int, SymbolEntry>> byLine;
@@ -487,9 +489,10 @@ SourceImage SourceAssembler::Run(bool withListing)
         result.Bytes.assign(memory.begin() + base, memory.begin() + end);
     }
     if (withListing && result.Errors.empty()) {
-        std::vector<std::string> raw;
+        std::vector<std::string_view> raw;
+        raw.reserve(lines.size());
         for (const ExpandedLine& line : lines)
-            raw.push_back(line.Raw);
+            raw.push_back(source.Raw(line));
         result.Listing = ListingText(listed, raw);
     }
     return result;

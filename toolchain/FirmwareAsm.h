@@ -14,6 +14,8 @@
 #include <vector>
 
 constexpr int DefaultSourceRadix = 16;   // as the debugger's default
+// A source of millions of faulty lines needs its first errors only, not gigabytes of them.
+constexpr size_t MaxKeptErrors = 100;
 constexpr uint32_t RomImageEnd = RomEnd; // an image that starts in the ROM must end here
 
 struct SourceMessage {
@@ -28,7 +30,8 @@ struct SourceImage {
     // ends after the highest byte written; bytes that nothing wrote in between are 0.
     uint16_t Base = 0;
     std::vector<uint8_t> Bytes;
-    std::vector<SourceMessage> Errors; // in line order; the image is not to be used when any
+    std::vector<SourceMessage> Errors; // the first MaxKeptErrors, in line order; the image is not to be used when any
+    size_t ErrorCount = 0;             // all errors found, also those not kept
     std::string Listing;               // only when asked for and without errors
     std::vector<std::string> Files;    // the source and every file it included, as named
     std::vector<SymbolEntry> Labels;   // every label, in the order of the source

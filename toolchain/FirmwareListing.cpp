@@ -32,7 +32,7 @@ std::string DataText(const ListedLine& line, size_t& next, size_t width)
 
 } // namespace
 
-std::string ListingText(const std::vector<ListedLine>& lines, const std::vector<std::string>& source)
+std::string ListingText(const std::vector<ListedLine>& lines, const std::vector<std::string_view>& source)
 {
     std::string out;
     for (size_t n = 0; n < lines.size() && n < source.size(); ++n) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ListedLine {
@@ -15,4 +16,4 @@ struct ListedLine {
 };
 
 // One entry per source line, in order; source holds the lines as read.
-std::string ListingText(const std::vector<ListedLine>& lines, const std::vector<std::string>& source);
+std::string ListingText(const std::vector<ListedLine>& lines, const std::vector<std::string_view>& source);

@@ -5,6 +5,7 @@
 
 #include "FirmwareExpr.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -40,14 +41,14 @@ private:
 
     // The file an .include line names (as written) when the line is one; problem and column
     // describe a malformed one.
-    bool IncludeLine(const ExpandedLine& line, std::string& name, std::string& problem, size_t& column) const;
+    bool IncludeLine(std::string_view raw, std::string& name, std::string& problem, size_t& column) const;
     // Takes in the file that the .include line at index names, or notes there why not.
     void Include(size_t index, const std::string& name, size_t column);
 };
 
-bool Expander::IncludeLine(const ExpandedLine& line, std::string& name, std::string& problem, size_t& column) const
+bool Expander::IncludeLine(std::string_view raw, std::string& name, std::string& problem, size_t& column) const
 {
-    const std::string text = SourceStatementText(line.Raw);
+    const std::string text = SourceStatementText(raw);
     size_t i = SkipBlanks(text, 0);
     while (i < text.size() && IsNameStart(text[i])) { // labels before it
         const size_t stop = NameEnd(text, i);
@@ -77,7 +78,7 @@ bool Expander::IncludeLine(const ExpandedLine& line, std::string& name, std::str
         problem = "this string has no closing '\"'";
         return true;
     }
-    name = line.Raw.substr(open + 1, close - open - 1);
+    name = raw.substr(open + 1, close - open - 1);
     if (name.empty()) {
         problem = "a file name in double quotes expected";
         return true;
@@ -101,6 +102,12 @@ void Expander::Include(size_t index, const std::string& name, size_t column)
     }
     if (open.size() > size_t(MaxIncludeDepth))
         return fault("\"" + name + "\" would be nested deeper than " + std::to_string(MaxIncludeDepth) + " included files");
+    if (out.Files.size() > size_t(MaxIncludedFiles))
+        return fault("more than " + std::to_string(MaxIncludedFiles) +
+                     " files are included in all; is a file included over and over?");
+    std::error_code error;
+    if (const uintmax_t size = fs::file_size(path, error); !error && totalBytes + size > MaxSourceBytes)
+        return fault("with " + path + " the sources pass 16 MiB; no source is that long");
     std::string problem;
     const std::optional<std::string> text = read(path, problem);
     if (!text)
@@ -116,6 +123,8 @@ void Expander::Take(std::string_view source, const std::string& path)
     open.push_back(Identity(path));
     const int file = int(out.Files.size());
     out.Files.push_back(path);
+    out.Texts.emplace_back(source);
+    source = out.Texts.back();
     int number = 0;
     size_t start = 0;
     // No line after the last line end.
@@ -124,15 +133,15 @@ void Expander::Take(std::string_view source, const std::string& path)
         size_t stop = source.find('\n', start);
         if (stop == std::string_view::npos || stop > size)
             stop = size;
-        ExpandedLine line{std::string(source.substr(start, stop - start)), file, ++number};
-        if (!line.Raw.empty() && line.Raw.back() == '\r')
-            line.Raw.pop_back();
+        ExpandedLine line{uint32_t(start), uint32_t(stop - start), file, ++number};
+        if (line.Length > 0 && source[stop - 1] == '\r')
+            --line.Length;
         start = stop + 1;
         std::string name;
         std::string problem;
         size_t column = 0;
-        const bool include = IncludeLine(line, name, problem, column);
-        out.Lines.push_back(std::move(line));
+        const bool include = IncludeLine(source.substr(line.Start, line.Length), name, problem, column);
+        out.Lines.push_back(line);
         if (!include)
             continue;
         if (!problem.empty())
@@ -167,6 +176,7 @@ std::optional<std::string> ReadSourceFile(const std::string& path, std::string& 
 ExpandedSource ExpandSource(std::string_view source, const std::string& path, const SourceFileReader& read)
 {
     ExpandedSource out;
+    out.Lines.reserve(size_t(std::count(source.begin(), source.end(), '\n')) + 1); // no copies as it grows
     Expander(out, read).Take(source, path);
     return out;
 }

@@ -2,6 +2,8 @@
 // line knowing its file and its line there, so that messages point into the file that holds it.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -10,13 +12,17 @@
 #include <vector>
 
 constexpr int MaxIncludeDepth = 8; // files open inside one another below the main source
+// Files taken in by .include in all: a file that includes another many times over, nested, would
+// otherwise read and scan the same lines exponentially often before the size limit stopped it.
+constexpr int MaxIncludedFiles = 256;
 constexpr size_t MaxSourceBytes = 16u << 20;
 
-// Kept small: a source may have millions of lines.
+// Kept small: a source may have millions of lines. The text stays in ExpandedSource::Texts.
 struct ExpandedLine {
-    std::string Raw; // as read (strings take their bytes from it)
-    int File = 0;    // index into ExpandedSource::Files; 0 is the main source
-    int Line = 0;    // 1-based, in its own file
+    uint32_t Start = 0;  // offset into the text of its file
+    uint32_t Length = 0; // without the line end
+    int File = 0;        // index into ExpandedSource::Files; 0 is the main source
+    int Line = 0;        // 1-based, in its own file
 };
 
 // An .include line whose file was not taken in.
@@ -27,8 +33,15 @@ struct IncludeFault {
 
 struct ExpandedSource {
     std::vector<std::string> Files; // names as given, an included one joined to its includer's folder
+    std::deque<std::string> Texts; // each file's text, by the same index (a deque: lines view into them)
     std::vector<ExpandedLine> Lines;
     std::map<size_t, IncludeFault> IncludeFaults; // by index into Lines
+
+    // The line as read (strings take their bytes from it).
+    std::string_view Raw(const ExpandedLine& line) const
+    {
+        return std::string_view(Texts[size_t(line.File)]).substr(line.Start, line.Length);
+    }
 };
 
 // Reads a whole file: its text, or nothing with problem set to a one-line message.

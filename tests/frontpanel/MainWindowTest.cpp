@@ -6,6 +6,9 @@
 #include "keypad/KeyAreas.h"
 #include "host/TerminationSignals.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWindow>
 #include <csignal>
 #include <memory>
@@ -281,10 +284,70 @@ TEST_F(MainWindow, TerminationSignalTakesTheCloseSequence)
     WriteFile("pv27.ini", "[Settings]\nRamSize=4096\n");
     auto form = ShowForm();
     std::memset(Memory + RomEnd, 0x5A, 4096);
+    CatchTerminationSignals(); // again: an earlier signal left its default action behind
     CloseOnTerminationSignals([&form] { form->close(); });
     std::raise(SIGTERM);
     EXPECT_TRUE(WaitUntil([&] { return form->Closed(); }));
     EXPECT_EQ(ReadFile("ram.bin"), QByteArray(4096, 0x5A));
+}
+
+// Start-up warnings are real boxes with their own event loop: a signal that comes while one waits
+// closes it, start-up goes on, and the window takes its close sequence as soon as it exists.
+TEST_F(MainWindow, TerminationSignalDuringAStartUpWarningClosesTheBoxThenTheWindow)
+{
+    WriteDeviceFiles();
+    QFile::remove("rom.bin"); // its warning opens a box while the window is being created
+    WriteFile("pv27.ini", "[Settings]\nRamSize=4096\n");
+    SetWarningFunction({});
+    CatchTerminationSignals();
+    bool boxOpen = false;
+    QTimer::singleShot(0, [&] {
+        boxOpen = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+        std::raise(SIGTERM);
+    });
+    bool boxLeftOpen = false; // should the box stay, it is closed here so that the test ends
+    QTimer safeguard;
+    safeguard.setSingleShot(true);
+    QObject::connect(&safeguard, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            boxLeftOpen = true;
+            box->close();
+        }
+    });
+    safeguard.start(5000);
+    auto form = ShowForm();
+    safeguard.stop();
+    EXPECT_TRUE(boxOpen);
+    EXPECT_FALSE(boxLeftOpen);
+    ASSERT_TRUE(form->isVisible());
+    std::memset(Memory + RomEnd, 0x5A, 4096);
+    CloseOnTerminationSignals([&form] { form->close(); });
+    EXPECT_TRUE(WaitUntil([&] { return form->Closed(); }));
+    EXPECT_EQ(EndProgramCalls, 1);
+    EXPECT_EQ(ReadFile("ram.bin"), QByteArray(4096, 0x5A));
+    EXPECT_TRUE(TerminationRequested()); // later warnings go to standard error, not into a box
+    CloseOnTerminationSignals({});
+}
+
+// nohup starts the program with SIGHUP ignored: the user asked for it to outlive the terminal.
+TEST_F(MainWindow, SignalIgnoredAtStartStaysIgnored)
+{
+    struct sigaction previous {};
+    sigaction(SIGHUP, nullptr, &previous);
+    std::signal(SIGHUP, SIG_IGN);
+    CatchTerminationSignals();
+    bool closeCalled = false;
+    CloseOnTerminationSignals([&] { closeCalled = true; });
+    std::raise(SIGHUP);
+    QTest::qWait(50);
+    EXPECT_FALSE(closeCalled);
+    struct sigaction now {};
+    sigaction(SIGHUP, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_NE(now.sa_handler, SIG_DFL); // the others are caught as before
+    CloseOnTerminationSignals({});
+    sigaction(SIGHUP, &previous, nullptr);
 }
 
 TEST_F(MainWindow, ClosingWhileTheDebugWindowIsOpenSavesTheRam)

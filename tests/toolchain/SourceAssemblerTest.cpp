@@ -245,6 +245,20 @@ TEST_F(SourceAssemblerTest, EveryFaultyLineIsReportedOnceAndTheOthersStayInPlace
                                  "7:17: ',' or the end of the line expected\n");
 }
 
+// A source of nothing but faults keeps its first errors and counts the rest, so that a huge one
+// does not take memory for each.
+TEST_F(SourceAssemblerTest, OnlyTheFirstErrorsAreKeptAndAllAreCounted)
+{
+    std::string source;
+    for (int k = 0; k < 1000; ++k)
+        source += "a\n";
+    const SourceImage image = AssembleSource(source);
+    ASSERT_EQ(image.Errors.size(), MaxKeptErrors);
+    EXPECT_EQ(image.ErrorCount, 1000u);
+    EXPECT_EQ(image.Errors.front().Line, 1);
+    EXPECT_EQ(image.Errors.back().Line, int(MaxKeptErrors));
+}
+
 TEST_F(SourceAssemblerTest, ListingShowsAddressWordsAndSource)
 {
     const SourceImage image = AssembleSource("; demo\n"

@@ -116,4 +116,28 @@ TEST_F(SourceIncludeTest, IncludeFaultsAreReportedAtTheIncludeLine)
     EXPECT_EQ(image.Bytes.size(), 16u);
 }
 
+// Thirty includes of a file that holds thirty includes of a file that holds thirty more would take
+// in 27930 files from 4 small ones; taking in stops at 256, without reading on.
+TEST_F(SourceIncludeTest, AnIncludeFanOutIsRefusedEarly)
+{
+    const auto thirty = [](const std::string& name) {
+        std::string text;
+        for (int k = 0; k < 30; ++k)
+            text += ".include \"" + name + "\"\n";
+        return text;
+    };
+    Files files;
+    files.texts = {{"m.s", thirty("a.s")}, {"a.s", thirty("b.s")}, {"b.s", thirty("c.s")}, {"c.s", ".byte 1\n"}};
+    const SourceImage image = files.Assemble("m.s");
+    EXPECT_LE(files.asked.size(), size_t(MaxIncludedFiles) + 1);
+    ASSERT_FALSE(image.Errors.empty());
+    // The 257th file is named by the 7th line of the 9th b.s: a.s, 8 b.s with 30 c.s each, the 9th
+    // b.s and 6 c.s come before it. Every .include read after it is refused the same way.
+    EXPECT_EQ(image.Errors[0].File, "b.s");
+    EXPECT_EQ(image.Errors[0].Line, 7);
+    for (const SourceMessage& e : image.Errors)
+        EXPECT_EQ(e.Text, "more than 256 files are included in all; is a file included over and over?");
+    EXPECT_EQ(image.Errors.size(), size_t(24 + 21 + 29)); // the rest of that b.s, of a.s and of m.s
+}
+
 } // namespace

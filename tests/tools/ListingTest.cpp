@@ -124,6 +124,9 @@ TEST_F(ListingTest, BadInputGivesOneLineAndStatus2)
         {imagePath, "--base", "DFF0"}, // the image would reach past 0xE000
         {imagePath, "--base", "E000"},
         {imagePath, "--from", "9", "--radix", "8"}, // addresses follow the radix given anywhere
+        {imagePath, "--from", "10", "--to", "8"},   // an empty range lists nothing: a mistake
+        {imagePath, "--from", "8", "--to", "8"},
+        {imagePath, "--from", "20"}, // past the image's end without --to
         {imagePath, "--bogus", "1"},
         {imagePath, "-x"},
         {imagePath, imagePath},

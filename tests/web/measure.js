@@ -104,16 +104,23 @@ async function main() {
     console.log(`  face drawn             ${figures(faces)}`);
     console.log(`  LCD lit                ${figures(lcds)}`);
 
-    const client = await page.createCDPSession();
+    // The processor time on a tab of its own, loaded once, after it has settled.
+    await page.close();
+    const device = await chrome.browser.newPage();
+    await device.setViewport({ width: 1280, height: 800 });
+    const client = await device.createCDPSession();
     await client.send('Performance.enable');
+    await device.goto(server.address, { waitUntil: 'load' });
     await sleep(2000);
-    console.log(`the device running at 1x, page shown (goal under 2 % of one core):\n  ${await cpuShare(chrome, page, client)}`);
+    console.log(`the device running at 1x, page shown (goal under 2 % of one core):\n  ${await cpuShare(chrome, device, client)}`);
     const other = await chrome.browser.newPage();
     await other.bringToFront();
     await sleep(1000);
-    console.log(`the page hidden behind a blank tab:\n  ${await cpuShare(chrome, page, client)}`);
-    await page.goto('about:blank');
-    console.log(`for comparison, two blank tabs:\n  ${await cpuShare(chrome, page, client)}`);
+    console.log(`the page hidden behind a blank tab:\n  ${await cpuShare(chrome, device, client)}`);
+    await device.goto('data:text/html,<p>still</p>');
+    await device.bringToFront();
+    await sleep(1000);
+    console.log(`for comparison, a page that does nothing, shown:\n  ${await cpuShare(chrome, device, client)}`);
   } finally {
     await chrome.close();
     server.close();

@@ -28,7 +28,7 @@ const RamSize = 2048; // the page's RAM, the settings' default
 // Every wait ends as soon as its condition holds; the limits only bound a run that went wrong, and
 // are wide because the test shares the computer with the rest of make test.
 const Patience = 20000;
-const TestTime = { timeout: 60000 };
+const TestTime = { timeout: 45000 };
 
 let server, chrome, page;
 
@@ -167,6 +167,18 @@ async function give(how, name, bytes) {
   }
 }
 
+// The ram.bin that "Download ram.bin" saves, of size bytes, each time into a folder of its own.
+async function download(size) {
+  const folder = fs.mkdtempSync(path.join(chrome.profile, 'downloads-'));
+  const session = await chrome.browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+  await page.click('#download-ram');
+  const file = path.join(folder, 'ram.bin');
+  await waitFor(`ram.bin of ${size} bytes downloaded`, () => fs.existsSync(file) && fs.statSync(file).size === size);
+  await session.detach();
+  return fs.readFileSync(file);
+}
+
 before(async () => {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), `no site in ${site}: run make web first`);
   server = await serveSite();
@@ -271,15 +283,8 @@ test('while the page is hidden nothing runs, and the RAM is kept when it hides',
 });
 
 test('ram.bin downloaded, then uploaded by the button or dropped, brings the line back', TestTime, async () => {
-  const downloads = path.join(chrome.profile, 'downloads');
-  fs.mkdirSync(downloads, { recursive: true });
-  const session = await chrome.browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   const typed = await phases(Cells);
-  await page.click('#download-ram');
-  const file = path.join(downloads, 'ram.bin');
-  await waitFor('ram.bin downloaded', () => fs.existsSync(file) && fs.statSync(file).size === RamSize);
-  const ram = fs.readFileSync(file);
+  const ram = await download(RamSize);
   assert.equal(ram.compare(await storedBytes('pv27.ram.bin')), 0, 'the download is the RAM the page keeps');
 
   for (const how of ['picker', 'drop']) {
@@ -291,6 +296,14 @@ test('ram.bin downloaded, then uploaded by the button or dropped, brings the lin
     const shown = await waitForMessage(`the message for ram.bin (${how})`);
     assert.equal(shown.error, false, shown.text);
   }
+
+  // A ram.bin from a device with more RAM: the page runs the start of it and keeps the rest.
+  const tail = Buffer.alloc(RamSize, 0xA5);
+  await give('picker', 'ram.bin', Buffer.concat([ram, tail]));
+  await waitForLook('the line from the larger ram.bin', Cells, typed);
+  assert.equal((await download(2 * RamSize)).subarray(RamSize).compare(tail), 0, 'what lies beyond the RAM is kept');
+  await page.evaluate(() => window.pv27.saveRam());
+  assert.equal((await storedBytes('pv27.ram.bin')).subarray(RamSize).compare(tail), 0);
 });
 
 test('a rom.bin or ram.bin that cannot be one is refused with a message and changes nothing', TestTime, async () => {

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr const char* Usage = "usage: pv27-as SOURCE -o IMAGE [--list LISTING] [--symbols SYMBOLS]";
-constexpr size_t MaxErrorsShown = 100;
 
 struct AsOptions {
     std::optional<std::string_view> source, output, list, symbols;
@@ -100,12 +99,10 @@ int AssemblerMain(std::span<const std::string_view> args, std::ostream& out, std
 
     const SourceImage image = AssembleSourceFile(*source, name, listPath.has_value());
     if (!image.Errors.empty()) {
-        for (size_t k = 0; k < image.Errors.size() && k < MaxErrorsShown; ++k) {
-            const SourceMessage& e = image.Errors[k];
+        for (const SourceMessage& e : image.Errors)
             err << (e.File.empty() ? name : e.File) << ':' << e.Line << ':' << e.Column << ": " << e.Text << '\n';
-        }
-        if (image.Errors.size() > MaxErrorsShown)
-            err << name << ": " << image.Errors.size() - MaxErrorsShown << " more errors not shown\n";
+        if (image.ErrorCount > image.Errors.size())
+            err << name << ": " << image.ErrorCount - image.Errors.size() << " more errors not shown\n";
         return 1;
     }
     for (const std::string& file : image.Files)

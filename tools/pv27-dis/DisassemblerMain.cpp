@@ -180,6 +180,8 @@ int DisassemblerMain(std::span<const std::string_view> args, std::ostream& out, 
     // Odd starts are made even, as the debug window does with its listing start.
     uint32_t address = options.from ? (addresses[1] & 0xFFFEu) : base;
     const uint32_t end = options.to ? addresses[2] : base + uint32_t(image->size());
+    if (address >= end)
+        return Fail(err, options.to ? "--from must lie below --to" : "--from lies past the end of the image");
     while (address < end) {
         uint16_t next = 0;
         if (const auto* names = symbols.NamesAt(uint16_t(address)))

@@ -10,7 +10,10 @@
 #include <iterator>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
+
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -167,17 +170,64 @@ std::string CaseLabel(const Json& c, size_t index)
     return label;
 }
 
-bool ReadInput(const std::string& file, std::string& text)
+// Whole files are parsed at once, at about sixteen times their size; no set of cases needs more.
+constexpr size_t MaxInputBytes = 16u << 20;
+// Cases lie four arrays and objects deep; a deeper input is not a set of cases, and one of
+// millions of brackets would take gigabytes to parse.
+constexpr int MaxNesting = 16;
+
+// Reads at most MaxInputBytes; empty when it worked, else the one-line reason.
+std::string ReadLimited(std::istream& in, std::string& text)
 {
-    if (file == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
-    }
+    char chunk[1 << 16];
+    while (text.size() <= MaxInputBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, size_t(in.gcount()));
+    if (in.bad())
+        return "cannot be read";
+    if (text.size() > MaxInputBytes)
+        return "is larger than 16 MiB; split the cases over several files";
+    return {};
+}
+
+std::string ReadInput(const std::string& file, std::string& text)
+{
+    if (file == "-")
+        return ReadLimited(std::cin, text);
+    // A folder would throw while read, a device such as /dev/zero would never end.
+    struct stat status {};
+    if (stat(file.c_str(), &status) != 0)
+        return "cannot be read";
+    if (!S_ISREG(status.st_mode))
+        return "is not a regular file";
+    if (uint64_t(status.st_size) > MaxInputBytes)
+        return "is larger than 16 MiB; split the cases over several files";
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+        return "cannot be read";
+    return ReadLimited(in, text);
+}
+
+bool NestedTooDeep(std::string_view text)
+{
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxNesting)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -190,8 +240,13 @@ int RunVectors(const std::vector<std::string>& arguments)
     }
     const std::string& file = arguments[0];
     std::string text;
-    if (!ReadInput(file, text)) {
-        std::fprintf(stderr, "pv27-run: cannot read %s\n", Quoted(file).c_str());
+    if (const std::string problem = ReadInput(file, text); !problem.empty()) {
+        std::fprintf(stderr, "pv27-run: %s %s\n", Quoted(file).c_str(), problem.c_str());
+        return 2;
+    }
+    if (NestedTooDeep(text)) {
+        std::fprintf(stderr, "pv27-run: %s nests arrays and objects deeper than %d\n", Quoted(file).c_str(),
+                     MaxNesting);
         return 2;
     }
     Json cases;

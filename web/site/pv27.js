@@ -88,10 +88,21 @@
     return new Uint8Array(device.memory.buffer, device.pv27_ram(), device.pv27_ram_size()).slice();
   }
 
+  // The RAM as ram.bin: as the window writes its file, the device's RAM goes over the start of the
+  // ram.bin kept, and what a ram.bin from a device with more RAM holds beyond it stays.
+  function ramFile() {
+    const image = ramImage();
+    const kept = stored(RamKey);
+    if (!kept || kept.length <= image.length)
+      return image;
+    kept.set(image);
+    return kept;
+  }
+
   // The device's close work keeps the RAM: at OFF, and when the page is hidden or closed.
   function saveRam() {
     if (started)
-      store(RamKey, ramImage());
+      store(RamKey, ramFile());
   }
 
   // ---- pictures ----
@@ -343,9 +354,10 @@
   function downloadRam() {
     if (!started)
       return;
-    saveRam();
+    const file = ramFile();
+    store(RamKey, file);
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([ramImage()], { type: 'application/octet-stream' }));
+    link.href = URL.createObjectURL(new Blob([file], { type: 'application/octet-stream' }));
     link.download = 'ram.bin';
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
