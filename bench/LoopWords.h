@@ -26,6 +26,7 @@ constexpr uint16_t LoopAddress = 0x0200; // octal 1000, in the ROM image
 constexpr int64_t LoopInstructionCount = 170'030'004;
 
 // Octal addresses in the comments, for comparison with a console that works in octal.
+// clang-format off
 constexpr uint16_t LoopWords[36] = {
     0x15C6, 0x2800, // 1000  mov #24000,sp     stack top 0x2800, in RAM for every RAM size
     0x0A00,         // 1004  clr r0            checksum
@@ -55,6 +56,7 @@ constexpr uint16_t LoopWords[36] = {
     0x0087,         // 1100  rts pc
     0x14E5, 0x58D1, 0x00C9, // 1102  table: 012345, 054321, 000311
 };
+// clang-format on
 
 // Puts the words in place and points PC at them, with the clock running as after a reset; the rest
 // of the machine is left as it is.
@@ -76,6 +78,7 @@ inline std::string LoopEndStateError()
         uint16_t Actual, Wanted;
     };
     const uint16_t stackWord = uint16_t(Memory[0x27FE] | (Memory[0x27FF] << 8));
+    // clang-format off
     const Expected checks[] = {
         {"R0", R0.Word(), 0xA67D},         {"R1", R1.Word(), 0x0247},   {"R2", R2.Word(), 0x0002},
         {"R3", R3.Word(), 0x04B4},         {"R4", R4.Word(), 0x0000},   {"R5", R5.Word(), 0x0000},
@@ -83,6 +86,7 @@ inline std::string LoopEndStateError()
         {"condition codes before the HALT", uint16_t(CPS & 0x000F), 0},
         {"PSW in HALT mode", PSW, HaltModeBit}, // the HALT vector's PSW word is 0
     };
+    // clang-format on
     std::string error;
     char text[96];
     for (const Expected& check : checks) {

@@ -29,6 +29,7 @@ constexpr Handler ClearCc = ClearConditionCodes;
 constexpr Handler SetCc = SetConditionCodes;
 
 // Index: Opcode bits 15-8.
+// clang-format off
 inline constexpr Handler HighByteTable[256] = {
     /* 0x00 000000 */ LowByte,  TakeBranch, Bne,           Beq,      Bge,      Blt,      Bgt,      Ble,
     /* 0x08 004000 */ Jsr,      Jsr,        Group0A,       Group0B,  Group0C,  Group0D,  Reserved, Reserved,
@@ -63,8 +64,10 @@ inline constexpr Handler HighByteTable[256] = {
     /* 0xF0 170000 */ Reserved, Reserved,   Reserved,      Reserved, Reserved, Reserved, Reserved, Reserved,
     /* 0xF8 174000 */ Reserved, Reserved,   Reserved,      Reserved, Reserved, Reserved, Reserved, Reserved,
 };
+// clang-format on
 
 // Index: Opcode bits 7-0, for the words 0x0000-0x00FF.
+// clang-format off
 inline constexpr Handler LowByteTable[256] = {
     /* 0x00 000000 */ Halt,     Wait,     Rti,      Bpt,      Iot,             ResetInstruction, Rtt,             Reserved,
     /* 0x08 000010 */ Go,       Go,       Go,       Go,       StepInstruction, StepInstruction,  StepInstruction, StepInstruction,
@@ -99,9 +102,11 @@ inline constexpr Handler LowByteTable[256] = {
     /* 0xF0 000360 */ Swab,     Swab,     Swab,     Swab,     Swab,            Swab,             Swab,            Swab,
     /* 0xF8 000370 */ Swab,     Swab,     Swab,     Swab,     Swab,            Swab,             Swab,            Swab,
 };
+// clang-format on
 
 // Index: group (high byte 0x0A, 0x0B, 0x0C, 0x0D, 0x8A, 0x8B, 0x8C, 0x8D), then Opcode bits 7-6.
 // The reserved slots of 0x0D and 0x8D are the MFPI/MTPI and MFPD/MTPD encodings.
+// clang-format off
 inline constexpr Handler GroupTable[8][4] = {
     /* 0x0A 0050xx */ {Clr,  Com,      Inc,      Dec},
     /* 0x0B 0054xx */ {Neg,  Adc,      Sbc,      Tst},
@@ -112,6 +117,7 @@ inline constexpr Handler GroupTable[8][4] = {
     /* 0x8C 1060xx */ {Rorb, Rolb,     Asrb,     Aslb},
     /* 0x8D 1064xx */ {Mtps, Reserved, Reserved, Mfps},
 };
+// clang-format on
 
 
 } // namespace decode

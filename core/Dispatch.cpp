@@ -28,6 +28,7 @@ constexpr Handler LookThroughTables(uint16_t word)
 
 // Op::Run instantiated for every operand class: of the source and destination field (index
 // source class * OperandClasses + destination class), or of the destination field alone.
+// clang-format off
 template <class Op>
 constexpr auto TwoFieldForms = []<size_t... I>(std::index_sequence<I...>) {
     return std::array<Handler, sizeof...(I)>{&Op::template Run<I / OperandClasses, I % OperandClasses>...};
@@ -37,10 +38,13 @@ template <class Op>
 constexpr auto OneFieldForms = []<size_t... I>(std::index_sequence<I...>) {
     return std::array<Handler, sizeof...(I)>{&Op::template Run<I>...};
 }(std::make_index_sequence<OperandClasses>{});
+// clang-format on
 
 // What an instruction writes besides its operand fields: nothing, the register of bits 8-6, or the
 // pair it starts; or PC itself (jumps), which makes none of its words plain.
+// clang-format off
 enum class Writes { Fields, Register, Pair, Pc };
+// clang-format on
 
 struct Specialised {
     Handler tableHandler;
@@ -101,6 +105,7 @@ constexpr StepKind UnspecialisedKind(Handler h, uint32_t word)
 }
 
 // Every table handler with an operand field that the derived dispatch specialises.
+// clang-format off
 constexpr Specialised SpecialisedHandlers[] = {
     Two<MovOp>(Mov),
     Two<CompareOp<WordWidth>>(Cmp),
@@ -126,6 +131,7 @@ constexpr Specialised SpecialisedHandlers[] = {
     One<XorOp>(Xor),                    One<JmpOp>(Jmp, Writes::Pc),
     One<JsrOp>(Jsr, Writes::Pc),
 };
+// clang-format on
 
 constexpr std::array<DecodedWord, 0x10000> DeriveDispatch()
 {

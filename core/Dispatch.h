@@ -25,7 +25,9 @@
 //
 // Other: anything else (jumps, traps, system instructions, results in R7); the loop ends the step
 // as CpuStep does.
+// clang-format off
 enum class StepKind : uint8_t { Plain, Flow, Other };
+// clang-format on
 
 struct DecodedWord {
     Handler Run;

@@ -32,6 +32,7 @@ struct Indicator {
     const char* Name;
 };
 constexpr int IndicatorCount = 20;
+// clang-format off
 constexpr Indicator Indicators[IndicatorCount] = {
     {0x00, 0x01, "BUSY"},  {0x00, 0x02, "SHIFT"}, {0x08, 0x02, "UP"},    {0x08, 0x04, "DOWN"},
     {0x08, 0x08, "RUN"},   {0x08, 0x10, "PRG"},   {0x10, 0x02, "DEG"},   {0x10, 0x04, "RAD"},
@@ -39,6 +40,7 @@ constexpr Indicator Indicators[IndicatorCount] = {
     {0x20, 0x08, "E"},     {0x20, 0x10, "M"},     {0x28, 0x02, "LEFT"},  {0x28, 0x04, "K"},
     {0x28, 0x08, "RIGHT"}, {0x28, 0x10, "SUM"},   {0x50, 0x02, "COLON"}, {0x58, 0x10, "BATTERY"},
 };
+// clang-format on
 constexpr uint8_t IndicatorBytes[] = {0x00, 0x08, 0x10, 0x18, 0x20, 0x28, 0x50, 0x58};
 
 // Four seven-segment digits. A segment code has bit 0 = a (top), b (upper right), c (lower right),

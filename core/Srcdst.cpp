@@ -25,6 +25,7 @@ template <unsigned N> uint16_t IndexDeferred() { return Slot<070 + N>(); }
 
 } // namespace
 
+// clang-format off
 constexpr ModeHandler ModeTable[64] = {
     // R0                      R1                        R2                        R3
     // R4                      R5                        SP                        PC
@@ -53,3 +54,4 @@ constexpr ModeHandler ModeTable[64] = {
     IndexDeferred<0>,          IndexDeferred<1>,         IndexDeferred<2>,         IndexDeferred<3>,
     IndexDeferred<4>,          IndexDeferred<5>,         IndexDeferred<6>,         IndexDeferred<7>,
 };
+// clang-format on

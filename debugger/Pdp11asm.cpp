@@ -104,10 +104,12 @@ auto OnAsmLine(Operation operation)
 
 } // namespace
 
+// clang-format off
 bool SkipSpaces() { return OnAsmLine([](LineScanner& s) { return s.SkipSpaces(); }); }
 bool AcceptChar(char c) { return OnAsmLine([c](LineScanner& s) { return s.AcceptChar(c); }); }
 bool AcceptComma() { return OnAsmLine([](LineScanner& s) { return s.AcceptComma(); }); }
 bool MatchText(std::string_view name) { return OnAsmLine([name](LineScanner& s) { return s.MatchText(name); }); }
+// clang-format on
 const MnemonicRow* FindName(std::span<const MnemonicRow> table)
 {
     return OnAsmLine([table](LineScanner& s) { return s.FindName(table); });

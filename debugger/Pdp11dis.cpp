@@ -8,6 +8,7 @@
 // rows and the illop rows shadow what follows them; the assembler takes the first name that
 // starts its input, so "ashc", "bhis" and "blos" stand before "ash", "bhi" and "blo", and of the
 // two names of one branch the first is the one shown.
+// clang-format off
 constexpr MnemonicRow MnemonicTable[MnemonicCount] = {
     {0xFFFF, 0x0000, "halt",  KindNone},            // 000000
     {0xFFFF, 0x0001, "wait",  KindNone},            // 000001
@@ -99,13 +100,16 @@ constexpr MnemonicRow MnemonicTable[MnemonicCount] = {
     {0x0000, 0x0000, "illop", KindIllop},           // 000000
     {0x0000, 0xFFFF, ".word", KindWord},            // 177777
 };
+// clang-format on
 
+// clang-format off
 constexpr MnemonicRow RegisterTable[RegisterCount] = {
     {0xFFFF, 0, "r0", KindNone}, {0xFFFF, 1, "r1", KindNone}, {0xFFFF, 2, "r2", KindNone},
     {0xFFFF, 3, "r3", KindNone}, {0xFFFF, 4, "r4", KindNone}, {0xFFFF, 5, "r5", KindNone},
     {0xFFFF, 6, "sp", KindNone}, {0xFFFF, 7, "pc", KindNone}, {0xFFFF, 6, "r6", KindNone},
     {0xFFFF, 7, "r7", KindNone},
 };
+// clang-format on
 
 // A short initializer list would leave zero rows at the end that match nothing by name.
 static_assert(MnemonicTable[MnemonicCount - 1].Name == ".word" && MnemonicTable[MnemonicCount - 2].Mask == 0);

@@ -51,7 +51,9 @@ void DrawCellText(QPainter& painter, const CharGrid& grid, int column, int line,
 
 void FilterDigits(QLineEdit* edit, int radix)
 {
+    // clang-format off
     FilterChars(edit, [](char c, int r) { return DigitValue(c) < r; }, radix);
+    // clang-format on
 }
 
 void FilterChars(QLineEdit* edit, bool (*keep)(char c, int radix), int radix)

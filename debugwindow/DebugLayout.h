@@ -11,7 +11,9 @@
 
 class QWidget;
 
+// clang-format off
 enum class ControlKind : uint8_t { GroupBox, PaintBox, ScrollBar, Edit, RadioButton, Button };
+// clang-format on
 
 // Sides of the parent a control keeps its distance to.
 enum Anchor : uint8_t {

@@ -83,7 +83,9 @@ int CopyTail(int old, off_t from, int fd)
     }
 }
 
+// clang-format off
 enum class Outcome { Saved, Failed, NoTemporary };
+// clang-format on
 
 struct Attempt {
     Outcome Result;

@@ -15,12 +15,14 @@ struct Rect {
 
 // Where each indicator of DisplayMap::Indicators stands, in the same order. Which display byte and
 // bit light it is the display map's business (core/DisplayMap.h).
+// clang-format off
 constexpr Rect IndicatorPlaces[20] = {
     {2, 10, 12, 12},   {3, 0, 15, 11},   {19, 8, 8, 7},    {19, 15, 8, 7},    {31, 11, 21, 11},
     {34, 0, 14, 11},   {55, 0, 15, 11},  {55, 11, 15, 11}, {72, 0, 15, 12},   {72, 11, 15, 11},
     {90, 0, 22, 11},   {90, 11, 22, 12}, {114, 0, 9, 10},  {114, 10, 9, 10},  {125, 0, 10, 10},
     {125, 10, 10, 10}, {138, 0, 10, 10}, {138, 10, 10, 10}, {209, 3, 9, 20},  {241, 0, 15, 11},
 };
+// clang-format on
 
 // The four seven-segment digits, 15 x 20 from row 0, left to right.
 constexpr int SegmentDigitWidth = 15, SegmentDigitHeight = 20;

@@ -31,7 +31,9 @@ QString UserRunFolder(const QString& xdgDataHome, const QString& home);
 // a "rom.bin", else empty (not installed).
 QString InstalledDefaultsFolder(const QString& programFolder);
 
+// clang-format off
 enum class RunFolderKind { Named, Current, User };
+// clang-format on
 struct RunFolderChoice {
     RunFolderKind Kind;
     QString Folder;

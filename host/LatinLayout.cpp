@@ -8,6 +8,7 @@ struct Place {
     uint8_t Letter;    // code page 1251 capital of the Russian layout
 };
 
+// clang-format off
 constexpr Place Places[] = {
     {24, 'q', 'Q', 0xC9}, {25, 'w', 'W', 0xD6}, {26, 'e', 'E', 0xD3},  {27, 'r', 'R', 0xCA},  {28, 't', 'T', 0xC5},
     {29, 'y', 'Y', 0xCD}, {30, 'u', 'U', 0xC3}, {31, 'i', 'I', 0xD8},  {32, 'o', 'O', 0xD9},  {33, 'p', 'P', 0xC7},
@@ -17,6 +18,7 @@ constexpr Place Places[] = {
     {53, 'x', 'X', 0xD7}, {54, 'c', 'C', 0xD1}, {55, 'v', 'V', 0xCC},  {56, 'b', 'B', 0xC8},  {57, 'n', 'N', 0xD2},
     {58, 'm', 'M', 0xDC}, {59, ',', '<', 0xC1}, {60, '.', '>', 0xDE},
 };
+// clang-format on
 
 } // namespace
 

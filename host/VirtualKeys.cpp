@@ -7,6 +7,7 @@
 namespace {
 
 // Keys whose code does not follow from a range of Qt keys.
+// clang-format off
 constexpr std::pair<int, uint16_t> KeyCodes[] = {
     {Qt::Key_Backspace, 0x08}, {Qt::Key_Tab, 0x09}, {Qt::Key_Backtab, 0x09}, {Qt::Key_Clear, 0x0C},
     {Qt::Key_Return, 0x0D}, {Qt::Key_Enter, 0x0D}, {Qt::Key_Shift, 0x10}, {Qt::Key_Control, 0x11},
@@ -29,12 +30,15 @@ constexpr std::pair<int, uint16_t> KeyCodes[] = {
     {Qt::Key_BracketRight, 0xDD}, {Qt::Key_BraceRight, 0xDD}, {Qt::Key_Apostrophe, 0xDE},
     {Qt::Key_QuoteDbl, 0xDE},
 };
+// clang-format on
 
 // Keys of the numeric keypad that have codes of their own.
+// clang-format off
 constexpr std::pair<int, uint16_t> KeypadCodes[] = {
     {Qt::Key_Asterisk, 0x6A}, {Qt::Key_Plus, 0x6B}, {Qt::Key_Minus, 0x6D},
     {Qt::Key_Period, 0x6E}, {Qt::Key_Comma, 0x6E}, {Qt::Key_Slash, 0x6F},
 };
+// clang-format on
 
 // X11 key codes (evdev code + 8) of the letter places, A to Z, as on a QWERTY keyboard.
 constexpr std::array<uint8_t, 26> LetterScanCodes{

@@ -4,21 +4,25 @@
 #include "core/Def.h"
 
 // Mask 1 marks the characters that share their key with a letter.
+// clang-format off
 const KeyEntry CharKeyTable[32] = {
     {73, 0}, {48, 1}, {49, 1}, {0, 0},  {51, 1}, {15, 0}, {0, 0},  {45, 1}, // space ! " # $ % & '
     {41, 1}, {42, 1}, {24, 0}, {34, 0}, {44, 1}, {29, 0}, {32, 0}, {19, 0}, // ( ) * + , - . /
     {31, 0}, {26, 0}, {27, 0}, {28, 0}, {21, 0}, {22, 0}, {23, 0}, {16, 0}, // 0 1 2 3 4 5 6 7
     {17, 0}, {18, 0}, {43, 1}, {53, 1}, {54, 1}, {33, 0}, {55, 1}, {56, 1}, // 8 9 : ; < = > ?
 };
+// clang-format on
 
 // The letters in alphabetical order take keys 41..72; Yo (handled apart) has 47, and the hard
 // sign shares the key of Pe.
+// clang-format off
 const KeyEntry LetterKeyTable[32] = {
     {41, 0}, {42, 0}, {43, 0}, {44, 0}, {45, 0}, {46, 0}, {48, 0}, {49, 0}, // 0xC0
     {50, 0}, {51, 0}, {52, 0}, {53, 0}, {54, 0}, {55, 0}, {56, 0}, {57, 0}, // 0xC8
     {58, 0}, {59, 0}, {60, 0}, {61, 0}, {62, 0}, {63, 0}, {64, 0}, {65, 0}, // 0xD0
     {66, 0}, {67, 0}, {57, 1}, {68, 0}, {69, 0}, {70, 0}, {71, 0}, {72, 0}, // 0xD8
 };
+// clang-format on
 
 namespace Keys {
 
@@ -31,6 +35,7 @@ struct VirtualKeyEntry {
     int32_t Plain, WithCtrl;
 };
 
+// clang-format off
 constexpr VirtualKeyEntry VirtualKeyTable[] = {
     {0x08, 39, 39},               // Backspace
     {0x0D, 75, 25},               // Enter
@@ -49,6 +54,7 @@ constexpr VirtualKeyEntry VirtualKeyTable[] = {
     {0xBB, Unchanged, 35},        // = and +
     {0xBD, Unchanged, 30},        // - and _
 };
+// clang-format on
 constexpr uint16_t VirtualKeyF3 = 0x72;
 
 void PressTyped(const KeyEntry& entry)

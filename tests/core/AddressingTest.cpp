@@ -26,6 +26,7 @@ struct ModeCase {
 
 TEST(Addressing, ModeTable)
 {
+    // clang-format off
     const ModeCase cases[] = {
         {"Rn", W, F(0, 3), {0, 0, 0, 9, 0, 0, 0, 0}, {}, 0x0000, {0, 0, 0, 9, 0, 0, 0, 0}},
         {"(R1) word", W, F(1, 1), {0, 0x2001}, {}, 0x2000, {0, 0x2001}},
@@ -76,6 +77,7 @@ TEST(Addressing, ModeTable)
         {"@X(PC)", W, F(7, 7), {0, 0, 0, 0, 0, 0, 0, 0x2002}, {{0x2002, 0x0010}, {0x2014, 0x4001}}, 0x4000,
          {0, 0, 0, 0, 0, 0, 0, 0x2004}},
     };
+    // clang-format on
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);
         cycle::FreshMachine();

@@ -56,6 +56,7 @@ TEST(Branch, ConditionsOverAllFlagCombinations)
 
 TEST(Branch, Cases)
 {
+    // clang-format off
     const std::vector<StepCase> cases = {
         {"BR to itself", {Regs(0x2000), 0, 0, 0, {{0x2000, 0x01FF}}}, 1, {Regs(0x2000), 0, 0, 0, {}}},
         {"BR back 128 words", {Regs(0x2000), 0, 0, 0, {{0x2000, 0x0180}}}, 1, {Regs(0x1F02), 0, 0, 0, {}}},
@@ -113,6 +114,7 @@ TEST(Branch, Cases)
         // SOB R7,63: the counter is PC itself; the odd result loses bit 0 after the step.
         {"SOB PC,63", {Regs(0x2100), 0, 0, 0, {{0x2100, 0x7FFF}}}, 1, {Regs(0x2082), 0, 0, 0, {}}},
     };
+    // clang-format on
     for (const StepCase& c : cases)
         cycle::RunCase(c);
 }
@@ -120,11 +122,13 @@ TEST(Branch, Cases)
 // JSR R5 and the matching RTS R5 restore R5, SP and the flow.
 TEST(Branch, CallAndReturnThroughR5)
 {
+    // clang-format off
     cycle::RunCase({"JSR R5,@#3000 then RTS R5",
                     {Regs(0x2000, 0x2400, 0, 0, 0x1234), 0, 0, 0,
                      {{0x2000, 0x095F}, {0x2002, 0x3000}, {0x2004, 0x01FF}, {0x3000, 0x0085}}},
                     3,
                     {Regs(0x2004, 0x2400, 0, 0, 0x1234), 0, 0, 0, {{0x23FE, 0x1234}}}});
+    // clang-format on
 }
 
 } // namespace

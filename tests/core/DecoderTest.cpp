@@ -22,6 +22,7 @@ struct MapRow {
 constexpr Handler R = ReservedInstruction;
 
 // The opcode map, row by row in ascending order.
+// clang-format off
 const MapRow OpcodeMap[] = {
     {0x0000, 0x0000, Halt}, {0x0001, 0x0001, Wait}, {0x0002, 0x0002, Rti}, {0x0003, 0x0003, Bpt},
     {0x0004, 0x0004, Iot}, {0x0005, 0x0005, ResetInstruction}, {0x0006, 0x0006, Rtt}, {0x0007, 0x0007, R},
@@ -50,6 +51,7 @@ const MapRow OpcodeMap[] = {
     {0x9000, 0x9FFF, Movb}, {0xA000, 0xAFFF, Cmpb}, {0xB000, 0xBFFF, Bitb}, {0xC000, 0xCFFF, Bicb},
     {0xD000, 0xDFFF, Bisb}, {0xE000, 0xEFFF, Sub}, {0xF000, 0xFFFF, R},
 };
+// clang-format on
 
 TEST(Decoder, TheMapCoversEveryWordOnce)
 {

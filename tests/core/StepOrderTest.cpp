@@ -163,8 +163,10 @@ TEST(Trace, Cases)
 {
     using cycle::StepCase;
     // Each vector v leads to 0x1000 + v with PSW 0.
+    // clang-format off
     const cycle::Words vectors = {{0x0004, 0x1004}, {0x0008, 0x1008}, {0x000C, 0x100C},
                                   {0x0010, 0x1010}};
+    // clang-format on
     auto with = [&](cycle::Words code) {
         code.insert(code.end(), vectors.begin(), vectors.end());
         return code;

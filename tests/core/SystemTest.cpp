@@ -14,8 +14,10 @@ using cycle::Words;
 // HALT vector to 0x1000 with PSW 0; vector 0x0008 to 0x1008 with PSW 0x00E0; trace vector to 0x100C.
 Words WithVectors(Words words)
 {
+    // clang-format off
     words.insert(words.end(), {{0x0078, 0x1000}, {0x007A, 0x0000}, {0x0008, 0x1008}, {0x000A, 0x00E0},
                                {0x000C, 0x100C}, {0x000E, 0x0000}});
+    // clang-format on
     return words;
 }
 
@@ -27,6 +29,7 @@ std::array<uint16_t, 8> Regs(uint16_t pc, uint16_t sp = 0x2400, uint16_t r0 = 0,
 
 TEST(System, Cases)
 {
+    // clang-format off
     const std::vector<StepCase> cases = {
         {"HALT", {Regs(0x2010), 0x0005, 0, 0, {{0x2010, 0x0000}, {0x0078, 0x3001}, {0x007A, 0x00E2}}}, 1,
          {Regs(0x3000), 0x01E2, 0x2012, 0x0005, {}}},
@@ -85,6 +88,7 @@ TEST(System, Cases)
         {"mtus", {Regs(0x1000, 0x2400, 0xCAFE, 0x2004), 0x0108, 0, 0x0005, {{0x1000, 0x0019}}}, 1,
          {Regs(0x1002, 0x2400, 0xCAFE, 0x2002), 0x0105, 0, 0x0005, {{0x2002, 0xCAFE}}}},
     };
+    // clang-format on
     for (const StepCase& c : cases)
         cycle::RunCase(c);
 }
@@ -94,12 +98,14 @@ TEST(System, Cases)
 TEST(System, HaltModeInstructionsTrapOutsideHaltMode)
 {
     for (uint16_t word = 0x0008; word <= 0x001F; ++word) {
+        // clang-format off
         cycle::RunCase({"word " + Hex(word),
                         {{0x5555, 0, 0, 0, 0, 0x2001, 0x2400, 0x2000}, 0x0003, 0x3001, 0x0114,
                          WithVectors({{0x2000, word}})},
                         1,
                         {{0x5555, 0, 0, 0, 0, 0x2001, 0x23FC, 0x1008}, 0x00E0, 0x3001, 0x0114,
                          {{0x23FE, 0x0003}, {0x23FC, 0x2002}}}});
+        // clang-format on
     }
 }
 

@@ -75,8 +75,10 @@ TEST(TrapEntry, TrapInstructions)
         uint16_t opcode;
         uint16_t vector;
     };
+    // clang-format off
     const Case cases[] = {{0x0003, 0x000C}, {0x0004, 0x0010}, {0x8800, 0x0018}, {0x88FF, 0x0018},
                           {0x8900, 0x001C}, {0x89FF, 0x001C}, {0x0007, 0x0008}};
+    // clang-format on
     for (const Case& c : cases) {
         cycle::RunCase({"opcode " + Hex(c.opcode),
                         {{1, 2, 3, 4, 5, 6, 0x2400, 0x2000},

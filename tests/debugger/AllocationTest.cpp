@@ -70,8 +70,10 @@ TEST_F(AllocationTest, AssemblingALineAllocatesNothing)
         ASSERT_GT(Allocations - before, 0) << "the counter does not see allocations";
     }
     AsmLine.reserve(AsmLineMax);
+    // clang-format off
     const char* lines[] = {"mov #1234,r0", "movb @#2000,-(sp)", "mov 3000,@2000", "br 20cc", "sob r1,200e",
                            "clear cv",     "jmp @5(pc)",        "mov r1,r9",      "xyz",     ".word 1234"};
+    // clang-format on
     for (const char* line : lines) {
         AsmLine = line;
         EffectiveAddress = 0x2000;

@@ -38,6 +38,7 @@ TEST_F(AssemblerTest, CasesTable)
 TEST_F(AssemblerTest, ErrorKindsNameTheFault)
 {
     struct Case { const char* line; AsmError error; };
+    // clang-format off
     const Case cases[] = {
         {"foo", AsmError::UnknownMnemonic},     {"illop", AsmError::NotAssemblable},
         {"addb r0,r1", AsmError::SpaceExpected}, {"clr ", AsmError::OperandExpected},
@@ -46,6 +47,7 @@ TEST_F(AssemblerTest, ErrorKindsNameTheFault)
         {"clr (r1", AsmError::CloseParenExpected}, {"spl 8", AsmError::OutOfRange},
         {"nop x", AsmError::TrailingText},
     };
+    // clang-format on
     for (const Case& c : cases) {
         AsmLine = c.line;
         EXPECT_EQ(AssembleLine(), c.error) << c.line;
@@ -181,9 +183,11 @@ TEST_F(AssemblerTest, AFirstPassReaderSkipsRangeChecksAndStillCountsWords)
 {
     TestReader reader;
     reader.final = false; // unknown names read as 0
+    // clang-format off
     const std::pair<const char*, int> cases[] = {
         {"br later", 1}, {"emt later", 1}, {"mov later,later", 3}, {"mov #later,r0", 2}, {"sob r1,later", 1},
     };
+    // clang-format on
     for (const auto& [line, count] : cases) {
         EffectiveAddress = 0x2000;
         AsmLine = line;

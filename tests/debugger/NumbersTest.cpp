@@ -7,10 +7,12 @@ using NumbersTest = DebuggerTest;
 TEST_F(NumbersTest, DigitCountsFollowTheRadixAndBadRadixesFallBackTo16)
 {
     struct Case { int radix, expectRadix, byteDigits, wordDigits; };
+    // clang-format off
     const Case cases[] = {
         {8, 8, 3, 6},    {9, 9, 3, 6},    {10, 10, 3, 5}, {12, 12, 3, 5}, {15, 15, 3, 5},
         {16, 16, 2, 4},  {7, 16, 2, 4},   {17, 16, 2, 4}, {0, 16, 2, 4},  {-8, 16, 2, 4},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SetRadix(c.radix);
         EXPECT_EQ(Radix, c.expectRadix) << c.radix;
@@ -31,12 +33,14 @@ TEST_F(NumbersTest, NumberToTextIsElevenCharactersRightAligned)
 TEST_F(NumbersTest, WordAndByteTexts)
 {
     struct Case { int radix; uint32_t value; char fill; bool word; const char* text; };
+    // clang-format off
     const Case cases[] = {
         {16, 0, '0', true, "0000"},      {16, 0, ' ', true, "0"},         {16, 0x0ABC, ' ', true, "ABC"},
         {16, 0x12345, '0', true, "2345"}, {8, 0x1234, '0', true, "011064"}, {8, 0xFF, '0', false, "377"},
         {10, 0x1234, '0', true, "04660"}, {10, 0xFFFF, ' ', true, "65535"}, {16, 0x0F, '0', false, "0F"},
         {16, 0x0F, ' ', false, "F"},     {10, 7, '0', false, "007"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SetRadix(c.radix);
         EXPECT_EQ(c.word ? WordToText(c.value, c.fill) : ByteToText(c.value, c.fill), c.text)

@@ -20,11 +20,13 @@ protected:
     // as the PC keyboard does, and "E" is the exponent on the Cyrillic IE key.
     static void Type(const std::string& text)
     {
+        // clang-format off
         static const std::map<char, int> keys = {
             {'0', 31}, {'1', 26}, {'2', 27}, {'3', 28}, {'4', 21}, {'5', 22}, {'6', 23}, {'7', 16},
             {'8', 17}, {'9', 18}, {'.', 32}, {'+', 34}, {'-', 29}, {'*', 24}, {'/', 19}, {'^', 30},
             {'%', 15}, {'=', 33}, {'(', 41}, {')', 42}, {'E', 46},
         };
+        // clang-format on
         for (char c : text) {
             if (c == '(' || c == ')')
                 Memory[ShiftByteAddress] |= 1;

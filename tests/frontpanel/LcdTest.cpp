@@ -24,6 +24,7 @@ struct IndicatorPlace {
     Rect Place;
 };
 
+// clang-format off
 const IndicatorPlace IndicatorPlaces[] = {
     {0x00, 0x01, {2, 10, 12, 12}},   {0x00, 0x02, {3, 0, 15, 11}},    {0x08, 0x02, {19, 8, 8, 7}},
     {0x08, 0x04, {19, 15, 8, 7}},    {0x08, 0x08, {31, 11, 21, 11}},  {0x08, 0x10, {34, 0, 14, 11}},
@@ -33,6 +34,7 @@ const IndicatorPlace IndicatorPlaces[] = {
     {0x28, 0x04, {125, 10, 10, 10}}, {0x28, 0x08, {138, 0, 10, 10}},  {0x28, 0x10, {138, 10, 10, 10}},
     {0x50, 0x02, {209, 3, 9, 20}},   {0x58, 0x10, {241, 0, 15, 11}},
 };
+// clang-format on
 
 const int DigitX[4] = {153, 172, 191, 219};
 // (byte, bit) of segments a..g of each digit.
@@ -187,6 +189,7 @@ TEST_F(LcdTest, CursorFormsAndHiddenCells)
         int Cell;                 // -1: no cursor anywhere
         uint8_t RowsOneToSix, RowSeven;
     };
+    // clang-format off
     const Case cases[] = {
         {0x03, 1, 3, 0x1F, 0x1F}, // block
         {0x13, 1, 3, 0x00, 0x1F}, // underline hides the cell's own dots
@@ -195,6 +198,7 @@ TEST_F(LcdTest, CursorFormsAndHiddenCells)
         {0x0B, 1, 11, 0x1F, 0x1F},
         {0x0C, 1, -1, 0, 0},      {0x0F, 1, -1, 0, 0}, {0x1C, 1, -1, 0, 0}, {0x1F, 1, -1, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE("control " + std::to_string(c.Control) + " phase " + std::to_string(c.Phase));
         for (int cell = 0; cell < 12; ++cell)

@@ -98,10 +98,12 @@ TEST_F(MainInput, PressesFindTheKeysOfTheFace)
         QPoint At;
         int32_t Key; // 0: no key, the window follows the pointer
     };
+    // clang-format off
     const Case cases[] = {
         {{53, 335}, 1},  {{92, 354}, 1},   {{93, 335}, 0},  {{369, 440}, 0}, {{117, 436}, 12},
         {{419, 153}, 36}, {{675, 601}, 75}, {{474, 67}, 76}, {{675, 116}, 77}, {{5, 5}, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const QPoint start = form->pos();
         QTest::mousePress(form.get(), Qt::LeftButton, {}, c.At);
@@ -243,10 +245,12 @@ TEST_F(MainInput, CyrillicLettersPressTheirKeys)
         quint32 ScanCode; // the physical key of a common Cyrillic layout (X11 key codes)
         int32_t Key;
     };
+    // clang-format off
     const Case cases[] = {
         {0x0416, u"ж", 47, 48}, {0x0416, u"Ж", 47, 48}, {0x042F, u"я", 52, 72},
         {0x0401, u"ё", 49, 47}, {0x042A, u"ъ", 35, 57},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.Text);
         SendKey(form.get(), QEvent::KeyPress, c.QtKey, text, c.ScanCode);
@@ -264,9 +268,11 @@ TEST_F(MainInput, ArrowKeysWithAndWithoutCtrl)
         Qt::Key QtKey;
         int32_t Plain, WithCtrl; // Plain 0: the key leaves KeyIndex2 as it was
     };
+    // clang-format off
     const Case cases[] = {
         {Qt::Key_Left, 4, 9}, {Qt::Key_Right, 5, 10}, {Qt::Key_Up, 0, 3}, {Qt::Key_Down, 0, 8},
     };
+    // clang-format on
     for (const Case& c : cases) {
         KeyIndex2 = 33;
         QTest::keyPress(form.get(), c.QtKey);
@@ -340,12 +346,14 @@ TEST_F(MainInput, LosingActivationLetsBothKeysGo)
 TEST_F(MainInput, FirmwareDisplayWritesReachTheScreenWithinOneRefresh)
 {
     constexpr uint16_t CellOneTopRow = 0x80 + 9, FirstIndicatorByte = 0x80, FirstDigitByte = 0x80 + 0x38;
+    // clang-format off
     WriteDeviceFiles({
         MovbImmediateToAbsolute, 0x1F, CellOneTopRow,     // all five dots of cell 1's top row
         MovbImmediateToAbsolute, 0x01, FirstIndicatorByte, // the indicator at (2, 10)
         MovbImmediateToAbsolute, 0x02, FirstDigitByte,     // segment a of the first digit
         BranchToItself,
     });
+    // clang-format on
     auto form = ShowStillForm();
     form->LcdDisplay.CursorPhase = 0;
     const FacePictures& p = form->Pictures;

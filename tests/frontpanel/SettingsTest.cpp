@@ -35,11 +35,13 @@ TEST_F(Settings, RamSizeIsLimitedAndRounded)
         const char* Value;
         uint16_t RamSize;
     };
+    // clang-format off
     const Case cases[] = {
         {"0", 2048},     {"2047", 2048},  {"2048", 2048},   {"2049", 2064},  {"49150", 49152},
         {"49152", 49152}, {"49153", 49152}, {"65535", 49152}, {"-1", 49152},  {"100000", 34464},
         {"65536", 2048}, {"4100", 4112},  {"lots", 2048},   {"", 2048},
     };
+    // clang-format on
     for (const Case& c : cases) {
         WriteFile("pv27.ini", QByteArray("[Settings]\nRamSize=") + c.Value + "\n");
         ReadSettings();

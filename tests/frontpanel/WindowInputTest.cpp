@@ -160,11 +160,13 @@ TEST_F(WindowMenu, TooltipNamesTheKeyAndItsPcKey)
         int32_t Key;
         const char *Off, *On;
     };
+    // clang-format off
     const Case cases[] = {
         {51, "Й, $", "Й, $ / Q"}, {42, "Б, )", "Б, ) / ,"}, {44, "Г, ,", "Г / U"},
         {53, "Л, ;", "Л / K"},    {32, ".", "Num ."},       {47, "Ё", "Ё / `"},
         {24, "*", "*"},
     };
+    // clang-format on
     for (const Case& c : cases)
         for (bool on : {false, true})
             EXPECT_TRUE(KeyToolTip(c.Key, on).endsWith(QStringLiteral("PC key: ") + (on ? c.On : c.Off)))

@@ -9,6 +9,7 @@
 
 TEST(IniFile, ValueTextToInteger)
 {
+    // clang-format off
     const std::pair<const char*, int32_t> cases[] = {
         {"1000", 1000},      {"  42  ", 42},        {"-1", -1},           {"+7", 7},
         {"0x10", 16},        {"$FF", 255},          {"$FFFFFFFF", -1},    {"-$10", -16},
@@ -19,6 +20,7 @@ TEST(IniFile, ValueTextToInteger)
         {"2147483648", -5},  {"0x100000000", -5},   {"1 000", -5},        {"0x", -5},
         {"-", -5},           {"12 ; speed", -5},
     };
+    // clang-format on
     for (const auto& [text, value] : cases)
         EXPECT_EQ(IniTextToInteger(QString::fromUtf8(text), -5), value) << '"' << text << '"';
 }

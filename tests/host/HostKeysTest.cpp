@@ -15,6 +15,7 @@ TEST(VirtualKeys, QtKeysGiveTheCodesOfTheKeyTable)
         bool Keypad;
         uint16_t Code;
     };
+    // clang-format off
     const Case cases[] = {
         {Qt::Key_Backspace, false, 0x08}, {Qt::Key_Return, false, 0x0D}, {Qt::Key_Enter, true, 0x0D},
         {Qt::Key_End, false, 0x23},       {Qt::Key_Home, false, 0x24},   {Qt::Key_Left, false, 0x25},
@@ -28,6 +29,7 @@ TEST(VirtualKeys, QtKeysGiveTheCodesOfTheKeyTable)
         {Qt::Key_Control, false, 0x11},   {Qt::Key_Plus, true, 0x6B},    {Qt::Key_Minus, true, 0x6D},
         {Qt::Key_4, true, 0x64},          {0x0424 /* Ф */, false, 0x00}, {Qt::Key_VolumeUp, false, 0x00},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(VirtualKeyFromQt(c.QtKey, c.Keypad), c.Code) << "Qt key 0x" << std::hex << c.QtKey;
 }
@@ -45,12 +47,14 @@ TEST(VirtualKeys, LetterPlacesFollowThePhysicalKey)
 
 TEST(CodePage1251, CyrillicAndAsciiMapToTheirBytes)
 {
+    // clang-format off
     const std::pair<char16_t, int> cases[] = {
         {u'A', 0x41},    {u'~', 0x7E},    {0x7F, 0x7F},    {0x0410, 0xC0}, // А
         {0x042F, 0xDF}, /* Я */          {0x0430, 0xE0}, /* а */           {0x044F, 0xFF}, // я
         {0x0401, 0xA8}, /* Ё */          {0x0451, 0xB8}, /* ё */           {0x20AC, 0x88}, // €
         {0x2116, 0xB9}, /* № */          {0x00A0, 0xA0},  {0x263A, -1},    {0x00E9, -1},   // é
     };
+    // clang-format on
     for (const auto& [unicode, byte] : cases)
         EXPECT_EQ(UnicodeToCp1251(unicode), byte) << "U+" << std::hex << int(unicode);
 }
@@ -104,6 +108,7 @@ TEST(KeyStrokes, OneKeystrokeGivesDownCharacterUp)
         KeyEventInput Input;
         Calls Expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"letter", Key(Qt::Key_A, "a", 38), {"down 41", "char 61", "up 41"}},
         {"shifted digit", Key(Qt::Key_Exclam, "!", 10), {"down 31", "char 21", "up 31"}},
@@ -122,6 +127,7 @@ TEST(KeyStrokes, OneKeystrokeGivesDownCharacterUp)
         {"Ctrl+= gives no character", Key(Qt::Key_Equal, "=", 21, true), {"down BB ctrl", "up BB"}},
         {"a character outside the code page", Key(0x263A, QString(QChar(0x263A)), 0), {"down 00", "up 00"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Recorder r;
         r.Strokes.Press(c.Input);

@@ -26,6 +26,7 @@ TEST_F(KeysTest, HitTestAtTheEdgesOfTheGroups)
     struct Case {
         int32_t X, Y, Key;
     };
+    // clang-format off
     const Case cases[] = {
         {53, 335, 1},   {92, 354, 1},    {93, 335, NoFaceKey}, {53, 355, NoFaceKey}, {52, 335, NoFaceKey},
         {116, 335, 2},  {305, 389, 10},  {53, 442, 11},        {53, 480, NoFaceKey},
@@ -34,6 +35,7 @@ TEST_F(KeysTest, HitTestAtTheEdgesOfTheGroups)
         {474, 67, 76},  {548, 116, 76},  {601, 67, 77},         {675, 116, 77},        {549, 67, NoFaceKey},
         {-5, -5, NoFaceKey},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(FindKeyAt(c.X, c.Y), c.Key) << "at (" << c.X << ", " << c.Y << ")";
 }
@@ -107,11 +109,13 @@ TEST_F(KeysTest, VirtualKeysWithAndWithoutCtrl)
         uint16_t VirtualKey;
         int32_t Plain, WithCtrl; // -1: the held key stays
     };
+    // clang-format off
     const Case cases[] = {
         {0x08, 39, 39}, {0x0D, 75, 25}, {0x23, 40, 40}, {0x24, 36, 36}, {0x25, 4, 9},   {0x26, -1, 3},
         {0x27, 5, 10},  {0x28, -1, 8},  {0x2D, 38, 38}, {0x2E, 13, 20}, {0x74, 81, 81}, {0x75, 80, 80},
         {0x76, 79, 79}, {0x77, 78, 78}, {0xBB, -1, 35}, {0xBD, -1, 30}, {0x41, -1, -1}, {0x70, -1, -1},
     };
+    // clang-format on
     for (const Case& c : cases)
         for (bool ctrl : {false, true}) {
             KeyIndex2 = 60;
@@ -162,6 +166,7 @@ TEST_F(KeysTest, TypedCharactersAndTheShiftByte)
 
 TEST_F(KeysTest, CyrillicLettersInBothCases)
 {
+    // clang-format off
     const struct {
         uint8_t Char;
         int32_t Key;
@@ -170,6 +175,7 @@ TEST_F(KeysTest, CyrillicLettersInBothCases)
         {0xC0, 41, 0}, {0xE0, 41, 0}, {0xC5, 46, 0}, {0xC6, 48, 0}, {0xE6, 48, 0}, {0xD9, 67, 0},
         {0xDB, 68, 0}, {0xFF, 72, 0}, {0xA8, 47, 0}, {0xB8, 47, 0}, {0xDA, 57, 1}, {0xFA, 57, 1},
     };
+    // clang-format on
     for (const auto& c : cases) {
         Memory[ShiftByteAddress] = 0;
         Keys::FormKeyPress(c.Char);

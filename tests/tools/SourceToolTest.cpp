@@ -297,6 +297,7 @@ TEST_F(SourceToolTest, RandomWordsComeBackIdenticalInEveryRadix)
 
 TEST_F(SourceToolTest, WordsWhoseTextMeansOtherWordsStayData)
 {
+    // clang-format off
     WriteFile("corner.bin", std::vector<uint8_t>{
                                 0x08, 0x00,             // 0000 go (mask row): its text gives 000A
                                 0x13, 0x00,             // 0002 rcpc (mask row): its text gives 0012
@@ -306,6 +307,7 @@ TEST_F(SourceToolTest, WordsWhoseTextMeansOtherWordsStayData)
                                 0xC0, 0x15,             // 000A mov # cut off by the end, then an odd byte
                                 0x42,
                             });
+    // clang-format on
     const SourceImage image = SourceRoundTrip("corner.bin");
     ASSERT_EQ(ErrorsText(image), "") << lastSource;
     EXPECT_EQ(image.Bytes.size(), 15u);

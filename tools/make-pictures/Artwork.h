@@ -16,7 +16,9 @@ constexpr uint32_t LcdBackground = 0xFFB3BEA5;
 constexpr uint32_t LcdInk = 0xFF000000;
 
 // Segment bits of a segment code.
+// clang-format off
 enum Segment { SegA, SegB, SegC, SegD, SegE, SegF, SegG, SegmentCount };
+// clang-format on
 
 // The three segment bits of each slice's index (FaceLayout's slice tables), the first being bit 0.
 constexpr Segment UpperIndexSegments[3] = {SegA, SegB, SegF};

@@ -48,8 +48,10 @@ std::optional<int> ParseRadix(std::string_view text)
     return int(*value);
 }
 
+// clang-format off
 constexpr Cli::OptionSpec OptionSpecs[] = {{"--base"},    {"--from"},    {"--to"},
                                            {"--radix"},   {"--symbols"}, {"--source", false}};
+// clang-format on
 
 // Fills options; on a bad command line returns the message to show.
 std::optional<std::string> ParseArguments(std::span<const std::string_view> args, DisOptions& options)

@@ -18,11 +18,13 @@ char SegmentCharacter(unsigned code)
         char Character;
     };
     // Bit 0 = a (top) .. bit 6 = g (middle).
+    // clang-format off
     static constexpr Glyph Glyphs[] = {
         {0x00, ' '}, {0x3F, '0'}, {0x06, '1'}, {0x5B, '2'}, {0x4F, '3'}, {0x66, '4'}, {0x6D, '5'},
         {0x7D, '6'}, {0x07, '7'}, {0x7F, '8'}, {0x6F, '9'}, {0x40, '-'}, {0x77, 'A'}, {0x7C, 'b'},
         {0x39, 'C'}, {0x5E, 'd'}, {0x79, 'E'}, {0x71, 'F'}, {0x76, 'H'}, {0x38, 'L'}, {0x73, 'P'},
     };
+    // clang-format on
     for (const Glyph& glyph : Glyphs)
         if (glyph.Code == code)
             return glyph.Character;

@@ -56,7 +56,9 @@ constexpr int64_t MaxTicks = INT32_MAX;
 
 // Input at the start of a tick, before its run slice. At one tick releases come before presses,
 // so that a key released and pressed again at the same tick is seen pressed.
+// clang-format off
 enum class EventKind { KeyUp, TypeUp, KeyDown, TypeChar, Halt };
+// clang-format on
 
 struct Event {
     int64_t Tick;
@@ -147,9 +149,11 @@ bool ParseType(const std::string& text, Options& options)
     return true;
 }
 
+// clang-format off
 constexpr Cli::OptionSpec OptionSpecs[] = {{"--dir"}, {"--ticks"}, {"--key"},   {"--type"},
                                            {"--halt"}, {"--lcd"},   {"--state"}, {"--save-ram", false},
                                            {"--load-state"}, {"--save-state"}, {"--trace"}, {"--trace-limit"}};
+// clang-format on
 
 // Returns 0 when the options are good, else the exit status after the message.
 int ParseOptions(const std::vector<std::string>& arguments, Options& options)
