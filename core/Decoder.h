@@ -119,7 +119,6 @@ inline constexpr Handler GroupTable[8][4] = {
 };
 // clang-format on
 
-
 } // namespace decode
 
 using decode::GroupTable;
@@ -129,4 +128,3 @@ using decode::LowByteTable;
 inline uint16_t ExecuteOpcode() { return HighByteTable[Opcode >> 8](); }
 
 template <unsigned Group> uint16_t DispatchGroup() { return GroupTable[Group][(Opcode >> 6) & 3](); }
-

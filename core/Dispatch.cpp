@@ -90,7 +90,7 @@ constexpr StepKind KindOf(const Specialised& s, uint32_t word)
 // The handlers without operand fields that only move PC by an even amount or to an even address.
 // RTS through R7 is not among them (it pops PC as it stands), nor SOB on R7 (it counts PC down by 1).
 constexpr Handler FlowHandlers[] = {TakeBranch, Bne, Beq, Bge, Blt, Bgt, Ble, Bpl, Bmi,
-                                    Bhi,        Blos, Bvc, Bvs, Bcc, Bcs, Mark};
+                                    Bhi, Blos, Bvc, Bvs, Bcc, Bcs, Mark};
 
 constexpr StepKind UnspecialisedKind(Handler h, uint32_t word)
 {

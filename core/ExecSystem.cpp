@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr unsigned FieldR5Increment = 0x15;      // (R5)+
-constexpr unsigned FieldR5Decrement = 0x25;      // -(R5)
+constexpr unsigned FieldR5Increment = 0x15; // (R5)+
+constexpr unsigned FieldR5Decrement = 0x25; // -(R5)
 // RTI and RTT to this address or above enter HALT mode: nothing answers there, so the next fetch
 // reads 0, a HALT.
 constexpr uint16_t HaltModeReturnStart = 0xE000;

@@ -16,12 +16,12 @@ extern const ModeHandler ModeTable[64];
 
 // Operand classes: the fields that resolve alike up to the register number. In modes 1-5, R0-R5
 // use SizeMask and SP and PC do not, so those modes make two classes each.
-constexpr unsigned ClassRegister = 0;     // mode 0
-constexpr unsigned ClassSpPc = 5;         // added to modes 1-5 for SP and PC: classes 6-10
-constexpr unsigned ClassIndex = 11;       // mode 6, any register
+constexpr unsigned ClassRegister = 0;       // mode 0
+constexpr unsigned ClassSpPc = 5;           // added to modes 1-5 for SP and PC: classes 6-10
+constexpr unsigned ClassIndex = 11;         // mode 6, any register
 constexpr unsigned ClassIndexDeferred = 12; // mode 7, any register
 constexpr unsigned OperandClasses = 13;
-constexpr unsigned ClassAny = 13;         // not specialised: resolved through ModeTable
+constexpr unsigned ClassAny = 13; // not specialised: resolved through ModeTable
 
 constexpr unsigned OperandClassOf(unsigned field)
 {
@@ -185,6 +185,6 @@ template <unsigned C>
 }
 
 // Fixed fields used by the cycle and the stack instructions.
-constexpr unsigned FieldFetch = 0x17;    // (PC)+
-constexpr unsigned FieldPush = 0x26;     // -(SP)
-constexpr unsigned FieldPop = 0x16;      // (SP)+
+constexpr unsigned FieldFetch = 0x17; // (PC)+
+constexpr unsigned FieldPush = 0x26;  // -(SP)
+constexpr unsigned FieldPop = 0x16;   // (SP)+

@@ -10,4 +10,4 @@ constexpr uint16_t BptVector = 0x000C;                 // BPT, and the trace tra
 constexpr uint16_t IotVector = 0x0010;
 constexpr uint16_t EmtVector = 0x0018;
 constexpr uint16_t TrapVector = 0x001C;
-constexpr uint16_t HaltVector = 0x0078;                // HALT mode's entry
+constexpr uint16_t HaltVector = 0x0078; // HALT mode's entry

@@ -12,22 +12,22 @@
 
 // How a row's operands are written and parsed.
 enum OperandKind : uint16_t {
-    KindIllop = 0,            // reserved word, never assembled
-    KindNone = 1,             // no operands
-    KindRegister = 2,         // rts r
-    KindDouble = 3,           // mov src,dst with a byte form
-    KindDoubleWord = 4,       // add src,dst, word only
-    KindSingle = 5,           // clr dst with a byte form
-    KindSingleWord = 6,       // jmp dst, word only
-    KindRegisterOperand = 7,  // jsr r,dst
-    KindOperandRegister = 8,  // mul src,r
-    KindBranch = 9,           // br target
-    KindSob = 10,             // sob r,target
-    KindSpl = 11,             // spl 0..7
-    KindMark = 12,            // mark 0..63
-    KindTrap = 13,            // emt 0..255
-    KindFlags = 14,           // clear cvzn
-    KindWord = 15,            // .word n
+    KindIllop = 0,           // reserved word, never assembled
+    KindNone = 1,            // no operands
+    KindRegister = 2,        // rts r
+    KindDouble = 3,          // mov src,dst with a byte form
+    KindDoubleWord = 4,      // add src,dst, word only
+    KindSingle = 5,          // clr dst with a byte form
+    KindSingleWord = 6,      // jmp dst, word only
+    KindRegisterOperand = 7, // jsr r,dst
+    KindOperandRegister = 8, // mul src,r
+    KindBranch = 9,          // br target
+    KindSob = 10,            // sob r,target
+    KindSpl = 11,            // spl 0..7
+    KindMark = 12,           // mark 0..63
+    KindTrap = 13,           // emt 0..255
+    KindFlags = 14,          // clear cvzn
+    KindWord = 15,           // .word n
 };
 
 // A word w matches a row when (w & Mask) == Value.
@@ -99,9 +99,9 @@ void AppendAddressAndWords(std::string& line, uint16_t address, const WordSource
 
 constexpr int AsmLineMax = 64;
 
-inline std::string AsmLine;     // the text to assemble
-inline int AsmPos = 0;          // 1-based; 0 after success, else where assembly stopped
-inline uint16_t AsmWords[3];    // instruction word and extra words, in memory order
+inline std::string AsmLine;  // the text to assemble
+inline int AsmPos = 0;       // 1-based; 0 after success, else where assembly stopped
+inline uint16_t AsmWords[3]; // instruction word and extra words, in memory order
 inline int AsmWordCount = 0;
 
 // Why a line did not assemble; the debugger shows only the position, a source assembler the text.
@@ -161,9 +161,9 @@ AsmError AssembleLine(const AsmValueReader* reader = nullptr);
 void StoreWord(uint16_t w);
 
 // Scanner operations on AsmLine at AsmPos.
-bool SkipSpaces();          // true when at least one space was skipped
-bool AcceptChar(char c);    // exact match, case matters
-bool AcceptComma();         // spaces allowed on both sides
+bool SkipSpaces();                     // true when at least one space was skipped
+bool AcceptChar(char c);               // exact match, case matters
+bool AcceptComma();                    // spaces allowed on both sides
 bool MatchText(std::string_view name); // case-insensitive prefix match
 const MnemonicRow* FindName(std::span<const MnemonicRow> table);
-int ParseNumber();          // digits of Radix; value into AsmWords[AsmWordCount], not counted
+int ParseNumber(); // digits of Radix; value into AsmWords[AsmWordCount], not counted

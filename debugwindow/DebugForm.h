@@ -81,14 +81,14 @@ public:
     // The window's own menu (the context menu of its background and group frames), also reached
     // by the keys of its items.
     QMenu* ContextMenu = nullptr;
-    QAction* StepAction = nullptr;        // F7, F11
-    QAction* StepOverAction = nullptr;    // F8, F10
+    QAction* StepAction = nullptr;            // F7, F11
+    QAction* StepOverAction = nullptr;        // F8, F10
     QAction* RunToBreakpointAction = nullptr; // F9
-    QAction* RunToCursorAction = nullptr; // F4
-    QAction* CloseAction = nullptr;       // F3; Escape with no edit open
-    QAction* StartClockAction = nullptr;  // F6
-    QActionGroup* RadixActions = nullptr; // "Radix 8", "Radix 10", "Radix 16"
-    QAction* TraceAction = nullptr;       // checked while the instruction trace is on
+    QAction* RunToCursorAction = nullptr;     // F4
+    QAction* CloseAction = nullptr;           // F3; Escape with no edit open
+    QAction* StartClockAction = nullptr;      // F6
+    QActionGroup* RadixActions = nullptr;     // "Radix 8", "Radix 10", "Radix 16"
+    QAction* TraceAction = nullptr;           // checked while the instruction trace is on
 
     // The instruction trace the menu switches on and off.
     TTraceToFile Trace;

@@ -14,9 +14,9 @@ enum class SaveTargetKind {
 
 struct SaveTarget {
     SaveTargetKind Kind = SaveTargetKind::Missing;
-    std::string Path;      // the last link's target (or the path itself); Stream: the path as given
-    struct stat Info {};   // for Regular and Other
-    std::string Error;     // why the path cannot be followed; empty when it can
+    std::string Path;    // the last link's target (or the path itself); Stream: the path as given
+    struct stat Info {}; // for Regular and Other
+    std::string Error;   // why the path cannot be followed; empty when it can
 };
 
 SaveTarget FindSaveTarget(const std::string& path);

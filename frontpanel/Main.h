@@ -37,10 +37,10 @@ public:
     FacePictures Pictures;
     Lcd LcdDisplay{Pictures};     // draws DisplayRam into Pictures.LcdBuffer
     Watch WatchDisplay{Pictures}; // draws the PC's clock into Pictures.WatchBuffer
-    TRunTimer RunTimer;   // 10 ms, the run slice
-    QTimer RefreshTimer;  // 32 ms, the LCD
-    QTimer CursorTimer;   // 400 ms, the LCD cursor's blink
-    QTimer WatchTimer;    // 167 ms, the watch; runs only for WatchMode 0..2
+    TRunTimer RunTimer;           // 10 ms, the run slice
+    QTimer RefreshTimer;          // 32 ms, the LCD
+    QTimer CursorTimer;           // 400 ms, the LCD cursor's blink
+    QTimer WatchTimer;            // 167 ms, the watch; runs only for WatchMode 0..2
     RamImageState RamImage = RamImageState::Missing;
     // The file, question and message boxes of the menu's commands; tests replace them.
     TDialogs Dialogs = StandardDialogs();

@@ -27,9 +27,9 @@ public:
     std::map<int, QAction*> ScreenshotLcd; // by scale 1, 2, 4
     QAction* Paste;
     QAction* Pause;
-    std::map<int32_t, QAction*> Speed;     // by multiple, 0 unlimited
-    std::map<int32_t, QAction*> Zoom;      // by percent
-    std::map<int32_t, QAction*> Watch;     // by WatchMode; 3 is off
+    std::map<int32_t, QAction*> Speed; // by multiple, 0 unlimited
+    std::map<int32_t, QAction*> Zoom;  // by percent
+    std::map<int32_t, QAction*> Watch; // by WatchMode; 3 is off
     QAction* AlwaysOnTop;
     QAction* LatinLetters;
     QAction* Debugger;

@@ -16,10 +16,10 @@ inline constexpr const char* DefaultFileNames[] = {"rom.bin", "face.bmp", "digit
 
 // What the command line asks for: pv27 [FOLDER], pv27 --help, pv27 --version.
 struct CommandLine {
-    QString Folder;      // empty: none named
-    bool Exit = false;   // the program ends at once with Status (help, version or a bad command line)
+    QString Folder;    // empty: none named
+    bool Exit = false; // the program ends at once with Status (help, version or a bad command line)
     int Status = 0;
-    QString Message;     // for standard output (Status 0) or standard error
+    QString Message; // for standard output (Status 0) or standard error
 };
 CommandLine ReadCommandLine(const QStringList& arguments, const QString& version);
 

@@ -4,9 +4,9 @@
 #include <functional>
 
 struct ClockReading {
-    int Year, Month, Day;           // Month 1..12, Day 1..31
+    int Year, Month, Day; // Month 1..12, Day 1..31
     int Hour, Minute, Second, Millisecond;
-    int DayOfWeek;                  // 1 = Sunday .. 7 = Saturday
+    int DayOfWeek; // 1 = Sunday .. 7 = Saturday
 };
 
 ClockReading ReadClock();

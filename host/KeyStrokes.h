@@ -16,8 +16,8 @@
 
 // What one Qt key event says, taken apart so that tests need no QKeyEvent.
 struct KeyEventInput {
-    int QtKey = 0;         // Qt::Key value
-    QString Text;          // the text Qt gives for the event
+    int QtKey = 0; // Qt::Key value
+    QString Text;  // the text Qt gives for the event
     bool Ctrl = false;
     bool Alt = false;
     bool Shift = false;

@@ -6,21 +6,21 @@
 #include <cstdint>
 
 struct KeyAreaGroup {
-    int32_t X0, Y0;           // top-left corner of the group's first key
+    int32_t X0, Y0; // top-left corner of the group's first key
     int32_t KeyWidth, KeyHeight;
-    int32_t PitchX, PitchY;   // from one column's (row's) left (top) edge to the next one's
+    int32_t PitchX, PitchY; // from one column's (row's) left (top) edge to the next one's
     int32_t Columns, Count;
 };
 
 // Key indices are given out in group order from 1; key i of a group (0-based) lies in column
 // i mod Columns, row i div Columns.
 inline constexpr KeyAreaGroup KeyAreas[6] = {
-    {53, 335, 40, 20, 63, 54, 5, 10},   // 1..10
-    {53, 442, 40, 20, 63, 54, 1, 1},    // 11
-    {117, 436, 40, 30, 63, 42, 10, 4},  // 12..15
-    {53, 490, 40, 30, 63, 53, 5, 20},   // 16..35
-    {419, 153, 59, 57, 64, 64, 5, 40},  // 36..75
-    {474, 67, 75, 50, 127, 64, 2, 2},   // 76..77
+    {53, 335, 40, 20, 63, 54, 5, 10},  // 1..10
+    {53, 442, 40, 20, 63, 54, 1, 1},   // 11
+    {117, 436, 40, 30, 63, 42, 10, 4}, // 12..15
+    {53, 490, 40, 30, 63, 53, 5, 20},  // 16..35
+    {419, 153, 59, 57, 64, 64, 5, 40}, // 36..75
+    {474, 67, 75, 50, 127, 64, 2, 2},  // 76..77
 };
 
 constexpr int32_t FaceKeyCount = 77;

@@ -88,7 +88,8 @@ StateCheck Parse(const std::vector<uint8_t>& bytes, Image& image)
     const uint32_t version = ReadU32(bytes.data() + 8);
     if (version > StateFormatVersion)
         return Refuse(StateProblem::NewerVersion, "The save state was written by a newer version of the emulator "
-                                                  "(format " + std::to_string(version) + "; this one reads up to " +
+                                                  "(format " +
+                                                      std::to_string(version) + "; this one reads up to " +
                                                       std::to_string(StateFormatVersion) + ").");
     if (version == 0)
         return Refuse(StateProblem::Corrupt, "The save state is damaged: its format version is 0.");

@@ -83,7 +83,7 @@ inline const AsmCase AsmCases[] = {
     {16, 0x2000, "xyz r0", {}, 0},
     {16, 0x2000, "  xyz", {}, 2},
     {16, 0x2000, "clr", {}, 3},
-    {16, 0x2000, "clr ", {}, 4},      // an empty operand is an error, not r0
+    {16, 0x2000, "clr ", {}, 4}, // an empty operand is an error, not r0
     {16, 0x2000, "mov ,r1", {}, 4},
     {16, 0x2000, "clr @", {}, 5},
     {16, 0x2000, "mov #,r0", {}, 5},

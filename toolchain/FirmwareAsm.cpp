@@ -51,11 +51,11 @@ private:
     uint32_t location = 0;
     uint32_t sectionStart = 0;
     uint32_t base = AddressSpace; // lowest start of a section that writes; known after pass 1
-    uint32_t end = 0;              // past the highest byte written
+    uint32_t end = 0;             // past the highest byte written
     bool romOverflowReported = false;
     std::vector<uint8_t> memory = std::vector<uint8_t>(AddressSpace, 0);
     std::vector<int> writtenBy = std::vector<int>(AddressSpace, 0); // index + 1 of the line that wrote
-    std::vector<uint32_t> firstPassEnd;                              // location after each line
+    std::vector<uint32_t> firstPassEnd;                             // location after each line
 
     int lineNumber = 0; // index + 1 into lines, across all files: what comes first
     size_t statementIndex = 0;

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-constexpr int DefaultSourceRadix = 16;   // as the debugger's default
+constexpr int DefaultSourceRadix = 16; // as the debugger's default
 // A source of millions of faulty lines needs its first errors only, not gigabytes of them.
 constexpr size_t MaxKeptErrors = 100;
 constexpr uint32_t RomImageEnd = RomEnd; // an image that starts in the ROM must end here

@@ -39,7 +39,7 @@ public:
     bool CheckRanges() const override { return final; }
 
     int radix = 16;
-    uint16_t dot = 0;  // the value of "."
+    uint16_t dot = 0; // the value of "."
     bool final = true;
 
     mutable int errorColumn = 0; // 1-based; 0 when the read found no fault of its own

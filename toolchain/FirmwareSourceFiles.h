@@ -33,7 +33,7 @@ struct IncludeFault {
 
 struct ExpandedSource {
     std::vector<std::string> Files; // names as given, an included one joined to its includer's folder
-    std::deque<std::string> Texts; // each file's text, by the same index (a deque: lines view into them)
+    std::deque<std::string> Texts;  // each file's text, by the same index (a deque: lines view into them)
     std::vector<ExpandedLine> Lines;
     std::map<size_t, IncludeFault> IncludeFaults; // by index into Lines
 

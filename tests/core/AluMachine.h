@@ -19,20 +19,20 @@ namespace alu {
 constexpr uint16_t CodeStart = 0x2000;
 constexpr uint16_t StackStart = 0x4000;
 constexpr uint16_t TestRamSize = 0x4000; // RAM 0x2000-0x5FFF
-constexpr uint16_t TrapPsw = 0x00E0;   // the status word of every trap vector
+constexpr uint16_t TrapPsw = 0x00E0;     // the status word of every trap vector
 
 // Each trap vector v sends the processor to 0x1000 + v with TrapPsw.
 constexpr uint16_t TrapTarget(uint16_t vector) { return uint16_t(0x1000 + vector); }
 
 // Operand fields.
 constexpr unsigned Rn(unsigned n) { return n; }
-constexpr unsigned Deferred(unsigned n) { return 010 | n; }       // (Rn)
-constexpr unsigned PostInc(unsigned n) { return 020 | n; }        // (Rn)+
+constexpr unsigned Deferred(unsigned n) { return 010 | n; }        // (Rn)
+constexpr unsigned PostInc(unsigned n) { return 020 | n; }         // (Rn)+
 constexpr unsigned PostIncDeferred(unsigned n) { return 030 | n; } // @(Rn)+
-constexpr unsigned PreDec(unsigned n) { return 040 | n; }         // -(Rn)
-constexpr unsigned Indexed(unsigned n) { return 060 | n; }        // X(Rn)
-constexpr unsigned Immediate = 027;                               // #n
-constexpr unsigned Absolute = 037;                                // @#a
+constexpr unsigned PreDec(unsigned n) { return 040 | n; }          // -(Rn)
+constexpr unsigned Indexed(unsigned n) { return 060 | n; }         // X(Rn)
+constexpr unsigned Immediate = 027;                                // #n
+constexpr unsigned Absolute = 037;                                 // @#a
 
 // Instruction words: two fields (source, destination), or a register and a field (the extended
 // set), or one field.
@@ -54,13 +54,13 @@ struct Word {
 
 struct Case {
     std::string name{};
-    std::vector<uint16_t> code{};     // at CodeStart, where PC starts
-    std::vector<Reg> regs{};          // starting values; the rest are 0, SP is StackStart
+    std::vector<uint16_t> code{}; // at CodeStart, where PC starts
+    std::vector<Reg> regs{};      // starting values; the rest are 0, SP is StackStart
     uint16_t psw = 0;
-    std::vector<Word> mem{};          // stored straight into Memory (ROM or RAM)
-    std::vector<Reg> expectRegs{};    // registers that change; PC ends after the code unless named
+    std::vector<Word> mem{};       // stored straight into Memory (ROM or RAM)
+    std::vector<Reg> expectRegs{}; // registers that change; PC ends after the code unless named
     uint16_t expectPsw = 0;
-    std::vector<Word> expectMem{};    // words of Memory that change
+    std::vector<Word> expectMem{};     // words of Memory that change
     std::vector<Word> expectDisplay{}; // words of DisplayRam by index that change
     int steps = 1;
 };

@@ -36,7 +36,10 @@ protected:
         BreakAddress = -1;
     }
 
-    void Tick() { ::RunSlice([this] { ShowDebugWindow(); }); }
+    void Tick()
+    {
+        ::RunSlice([this] { ShowDebugWindow(); });
+    }
     int Executed() const { return CountStart - R0.Word(); }
 };
 

@@ -18,8 +18,8 @@ struct TrapCase {
     uint16_t sp;
     uint16_t ramSize;
     uint16_t expectedSp;
-    cycle::Words memory;   // words of Memory expected to change
-    cycle::Words display;  // [index, word] of DisplayRam expected to change
+    cycle::Words memory;  // words of Memory expected to change
+    cycle::Words display; // [index, word] of DisplayRam expected to change
 };
 
 TEST(TrapEntry, Pushes)

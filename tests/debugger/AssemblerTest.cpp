@@ -37,7 +37,10 @@ TEST_F(AssemblerTest, CasesTable)
 
 TEST_F(AssemblerTest, ErrorKindsNameTheFault)
 {
-    struct Case { const char* line; AsmError error; };
+    struct Case {
+        const char* line;
+        AsmError error;
+    };
     // clang-format off
     const Case cases[] = {
         {"foo", AsmError::UnknownMnemonic},     {"illop", AsmError::NotAssemblable},
@@ -150,7 +153,11 @@ TEST_F(AssemblerTest, AReaderSuppliesValuesForNamesWithTheSameSyntax)
 {
     TestReader reader;
     reader.names = {{"loop", 0x2000}, {"count", 0x0010}, {"table", 0x3000}, {"sp_top", 0x2800}, {"far", 0x4000}};
-    struct Case { const char* line; std::vector<uint16_t> words; int caret = Success; };
+    struct Case {
+        const char* line;
+        std::vector<uint16_t> words;
+        int caret = Success;
+    };
     const Case cases[] = {
         {"br loop", {0x01FF}},
         {"mov #count,r0", {0x15C0, 0x0010}},

@@ -6,7 +6,9 @@ using NumbersTest = DebuggerTest;
 
 TEST_F(NumbersTest, DigitCountsFollowTheRadixAndBadRadixesFallBackTo16)
 {
-    struct Case { int radix, expectRadix, byteDigits, wordDigits; };
+    struct Case {
+        int radix, expectRadix, byteDigits, wordDigits;
+    };
     // clang-format off
     const Case cases[] = {
         {8, 8, 3, 6},    {9, 9, 3, 6},    {10, 10, 3, 5}, {12, 12, 3, 5}, {15, 15, 3, 5},
@@ -32,7 +34,13 @@ TEST_F(NumbersTest, NumberToTextIsElevenCharactersRightAligned)
 
 TEST_F(NumbersTest, WordAndByteTexts)
 {
-    struct Case { int radix; uint32_t value; char fill; bool word; const char* text; };
+    struct Case {
+        int radix;
+        uint32_t value;
+        char fill;
+        bool word;
+        const char* text;
+    };
     // clang-format off
     const Case cases[] = {
         {16, 0, '0', true, "0000"},      {16, 0, ' ', true, "0"},         {16, 0x0ABC, ' ', true, "ABC"},

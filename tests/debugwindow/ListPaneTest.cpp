@@ -195,7 +195,7 @@ TEST_F(DebugWindow, WithRadix8TheFieldsAreSixDigitsWide)
     EXPECT_EQ(Lines(form.ListPaintBox).value(0), "020000: mov   #11064,r0");
     ClickCell(form.ListPaintBox, 0, 0);
     EXPECT_EQ(form.ListEdit->maxLength(), 6);
-    Enter("0204800"); // 8 is no octal digit
+    Enter("0204800");                       // 8 is no octal digit
     EXPECT_EQ(form.List.ListStart, 0x2100); // 020400
     ClickCell(form.ListPaintBox, 8, 0);
     Enter("mov #177777,r0");

@@ -20,7 +20,7 @@ namespace firmware {
 constexpr int CellCount = 12;
 constexpr uint16_t FontPointerAddress = 0x0020; // the firmware keeps its font's address here
 constexpr int GlyphBytes = 7;
-constexpr int GlyphCount = 0x81;                // 20-7E, C0-DF, A8, the box
+constexpr int GlyphCount = 0x81; // 20-7E, C0-DF, A8, the box
 constexpr uint16_t ShiftByteAddress = 0x2070;
 constexpr uint16_t LineLengthAddress = 0x2004;
 constexpr uint16_t CursorAddress = 0x2006;
@@ -60,8 +60,8 @@ enum Key : int {
     KeyIns = 38,
     KeyBs = 39,
     KeyEnd = 40,
-    KeyBe = 42,   // Cyrillic BE, second meaning ")"
-    KeyZhe = 48,  // Cyrillic ZHE, second meaning "!"
+    KeyBe = 42,  // Cyrillic BE, second meaning ")"
+    KeyZhe = 48, // Cyrillic ZHE, second meaning "!"
     KeySpace = 73,
     KeyEnter = 75,
     KeyHalt = 76,
@@ -200,7 +200,8 @@ protected:
                 if (DisplayRam[place[s].byte] >> place[s].bit & 1)
                     code |= uint8_t(1 << s);
             const uint8_t* found = std::find(std::begin(DigitSegments), std::end(DigitSegments), code);
-            digits += code == 0 ? ' ' : found != std::end(DigitSegments) ? char('0' + (found - DigitSegments)) : '?';
+            digits += code == 0 ? ' ' : found != std::end(DigitSegments) ? char('0' + (found - DigitSegments))
+                                                                         : '?';
         }
         return digits;
     }

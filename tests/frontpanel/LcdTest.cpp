@@ -186,7 +186,7 @@ TEST_F(LcdTest, CursorFormsAndHiddenCells)
     struct Case {
         uint8_t Control;
         uint8_t Phase;
-        int Cell;                 // -1: no cursor anywhere
+        int Cell; // -1: no cursor anywhere
         uint8_t RowsOneToSix, RowSeven;
     };
     // clang-format off

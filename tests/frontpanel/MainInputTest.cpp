@@ -17,7 +17,7 @@
 namespace {
 
 constexpr uint16_t ProgramAddress = 0x0200;
-constexpr uint16_t BranchToItself = 0x01FF; // BR .
+constexpr uint16_t BranchToItself = 0x01FF;          // BR .
 constexpr uint16_t MovbImmediateToAbsolute = 0x95DF; // MOVB #n, @#address
 
 // Records the rectangles of the paint events a widget receives.

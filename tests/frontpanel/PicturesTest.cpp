@@ -90,7 +90,7 @@ protected:
     DigitMask Compose(int code) const
     {
         const auto bit = [code](Segment s) { return code >> s & 1; };
-        const auto index = [&](const Segment (&segments)[3]) {
+        const auto index = [&](const Segment(&segments)[3]) {
             return bit(segments[0]) + 2 * bit(segments[1]) + 4 * bit(segments[2]);
         };
         const int upper = UpperSlices[index(UpperIndexSegments)];

@@ -209,16 +209,16 @@ TEST_F(WindowMenu, LatinLettersTypeCyrillicOnlyWhenOn)
         int32_t Off, On; // the keyboard key pressed with the choice off and on
     };
     const Case cases[] = {
-        {Qt::Key_Q, "q", 24, 0, 51},             // Й
-        {Qt::Key_F, "F", 41, 0, 41},             // А
-        {Qt::Key_Semicolon, ";", 47, 53, 48},    // ; keeps its meaning while off; Ж while on
-        {Qt::Key_Comma, ",", 59, 44, 42},        // , / Б
-        {Qt::Key_Period, ".", 60, 32, 71},       // . / Ю
-        {Qt::Key_QuoteLeft, "`", 49, 0, 47},     // Ё
-        {Qt::Key_BracketRight, "]", 35, 0, 57},  // Ъ, on the key of П
-        {Qt::Key_A, "a", 24, 0, 51},             // an 'a' at the place of Q (another Latin layout)
-        {Qt::Key_Q, "q", 0, 0, 51},              // place unknown: by the character
-        {Qt::Key_1, "1", 10, 26, 26},            // not one of the layout's places
+        {Qt::Key_Q, "q", 24, 0, 51},            // Й
+        {Qt::Key_F, "F", 41, 0, 41},            // А
+        {Qt::Key_Semicolon, ";", 47, 53, 48},   // ; keeps its meaning while off; Ж while on
+        {Qt::Key_Comma, ",", 59, 44, 42},       // , / Б
+        {Qt::Key_Period, ".", 60, 32, 71},      // . / Ю
+        {Qt::Key_QuoteLeft, "`", 49, 0, 47},    // Ё
+        {Qt::Key_BracketRight, "]", 35, 0, 57}, // Ъ, on the key of П
+        {Qt::Key_A, "a", 24, 0, 51},            // an 'a' at the place of Q (another Latin layout)
+        {Qt::Key_Q, "q", 0, 0, 51},             // place unknown: by the character
+        {Qt::Key_1, "1", 10, 26, 26},           // not one of the layout's places
     };
     for (bool on : {false, true}) {
         if (on)

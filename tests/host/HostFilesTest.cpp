@@ -41,9 +41,9 @@ TEST_F(IniFileReading, FindsTheKeyOfItsSection)
                           "Tail=9");
     EXPECT_EQ(ReadIniInteger("test.ini", "Settings", "Speed", 7), 250); // first match, any case
     EXPECT_EQ(ReadIniInteger("test.ini", "Other", "SPEED", 7), 1);
-    EXPECT_EQ(ReadIniInteger("test.ini", "Last", "Tail", 7), 9);      // no line end at the end
+    EXPECT_EQ(ReadIniInteger("test.ini", "Last", "Tail", 7), 9); // no line end at the end
     EXPECT_EQ(ReadIniInteger("test.ini", "Settings", "Broken", 7), 7);
-    EXPECT_EQ(ReadIniInteger("test.ini", "Settings", "Tail", 7), 7);  // only in another section
+    EXPECT_EQ(ReadIniInteger("test.ini", "Settings", "Tail", 7), 7); // only in another section
     EXPECT_EQ(ReadIniInteger("test.ini", "Missing", "Speed", 7), 7);
     EXPECT_EQ(ReadIniInteger("missing.ini", "Settings", "Speed", 7), 7);
     EXPECT_FALSE(QFile::exists("missing.ini")); // reading never creates the file

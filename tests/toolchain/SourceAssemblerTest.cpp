@@ -124,14 +124,14 @@ TEST_F(SourceAssemblerTest, EveryDirective)
     ASSERT_EQ(ErrorsText(image), "");
     EXPECT_EQ(image.Base, 0x2000); // .org 2100 and .blkw write nothing, and .blkb only a gap
     const std::vector<uint8_t> expected = {
-        0x01, 0xFF, 0xFF, 0x80,                   // .byte
-        0x41, 0x22, 0x5C, 0x62,                   // .ascii with \" and \\, two strings
-        0x41, 0x0A, 0x00, 0x09, 0xC0, 0x00,       // .asciz: escapes, a tab and a raw byte, then 0
-        0xFF, 0xFF, 0x01, 0x00,                   // .word
-        0x00, 0x00, 0x00, 0x00,                   // .blkb 3, .even
-        0x00, 0x00, 0x00, 0x00,                   // .blkw 2
-        0xFF, 0xFF, 0x08, 0x00,                   // radix 8
-        0xCD, 0xAB, 0x1E, 0x00,                   // radix 16; "." is where the line starts
+        0x01, 0xFF, 0xFF, 0x80,             // .byte
+        0x41, 0x22, 0x5C, 0x62,             // .ascii with \" and \\, two strings
+        0x41, 0x0A, 0x00, 0x09, 0xC0, 0x00, // .asciz: escapes, a tab and a raw byte, then 0
+        0xFF, 0xFF, 0x01, 0x00,             // .word
+        0x00, 0x00, 0x00, 0x00,             // .blkb 3, .even
+        0x00, 0x00, 0x00, 0x00,             // .blkw 2
+        0xFF, 0xFF, 0x08, 0x00,             // radix 8
+        0xCD, 0xAB, 0x1E, 0x00,             // radix 16; "." is where the line starts
     };
     EXPECT_EQ(image.Bytes, expected);
 }
@@ -145,7 +145,7 @@ TEST_F(SourceAssemblerTest, TheImageStartsAtTheLowestSectionThatWrites)
     };
     const Case cases[] = {
         {"nop\n", 0x0000, {0xA0, 0x00}},
-        {".org 0\n.blkw 2\n.word 1\n", 0x0000, {0, 0, 0, 0, 1, 0}},  // leading space stays
+        {".org 0\n.blkw 2\n.word 1\n", 0x0000, {0, 0, 0, 0, 1, 0}}, // leading space stays
         {".org 10\n.byte 1\n.org 4\n.byte 2\n", 0x0004, {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
         {".org 2000\nvar: .blkw 1\n.org 0\n.word var\n", 0x0000, {0x00, 0x20}},
         {".org 1FFE\n.word 1\n", 0x1FFE, {1, 0}}, // the last ROM word
@@ -218,7 +218,8 @@ TEST_F(SourceAssemblerTest, ErrorsNameLineColumnAndCause)
     };
     for (const Case& c : cases) {
         const SourceImage image = AssembleSource(c.source);
-        ASSERT_EQ(image.Errors.size(), 1u) << c.source << "\n" << ErrorsText(image);
+        ASSERT_EQ(image.Errors.size(), 1u) << c.source << "\n"
+                                           << ErrorsText(image);
         EXPECT_EQ(image.Errors[0].Line, c.line) << c.source;
         EXPECT_EQ(image.Errors[0].Column, c.column) << c.source;
         EXPECT_TRUE(image.Errors[0].Text.starts_with(c.text)) << c.source << ": " << image.Errors[0].Text;

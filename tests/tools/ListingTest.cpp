@@ -51,17 +51,17 @@ protected:
 
 // A small routine for RAM: set up the stack, clear a buffer of 16 words, loop, return.
 const std::vector<uint16_t> Routine = {
-    0x15C6, 0x2800,         // mov #2800,sp
-    0x15C0, 0x2100,         // mov #2100,r0
-    0x15C1, 0x0010,         // mov #10,r1
-    0x0A10,                 // clr (r0)+
-    0x7E42,                 // sob r1,200C
-    0x8BF7, 0x0010,         // tstb 2024 (relative: 0x2014 + 0x10)
-    0x0304,                 // beq 201E
-    0x09F7, 0x0004,         // jsr pc,201E
-    0x0087,                 // rts pc
-    0x0000,                 // halt
-    0x0007,                 // illop
+    0x15C6, 0x2800, // mov #2800,sp
+    0x15C0, 0x2100, // mov #2100,r0
+    0x15C1, 0x0010, // mov #10,r1
+    0x0A10,         // clr (r0)+
+    0x7E42,         // sob r1,200C
+    0x8BF7, 0x0010, // tstb 2024 (relative: 0x2014 + 0x10)
+    0x0304,         // beq 201E
+    0x09F7, 0x0004, // jsr pc,201E
+    0x0087,         // rts pc
+    0x0000,         // halt
+    0x0007,         // illop
 };
 
 TEST_F(ListingTest, ListsARamImageLikeTheDebugWindow)

@@ -316,7 +316,8 @@ TEST_F(SourceToolTest, WordsWhoseTextMeansOtherWordsStayData)
                               "        set                             ; 0006\n", "mov #1234,r0", ".word 15C0",
                               ".byte 42"};
     for (const char* text : expected)
-        EXPECT_NE(lastSource.find(text), std::string::npos) << text << "\n" << lastSource;
+        EXPECT_NE(lastSource.find(text), std::string::npos) << text << "\n"
+                                                            << lastSource;
 }
 
 TEST_F(SourceToolTest, TheRegisterAddressesListTheImageNotTheBus)

@@ -50,7 +50,8 @@ const IndicatorArt IndicatorArts[20] = {
 
 void DrawIndicatorArt(QImage& face, const Rect& place, const IndicatorArt& art)
 {
-    const PixelArt::Pattern* shape = art.Symbol ? art.Symbol : art.Letter ? &PixelArt::WideLetter(art.Letter) : nullptr;
+    const PixelArt::Pattern* shape = art.Symbol ? art.Symbol : art.Letter ? &PixelArt::WideLetter(art.Letter)
+                                                                          : nullptr;
     const int width = shape ? shape->Width : PixelArt::NarrowTextWidth(art.Text);
     const int height = shape ? shape->Height() : 7;
     const int x = LcdX + place.X + (place.Width - width) / 2;

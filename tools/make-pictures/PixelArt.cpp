@@ -199,35 +199,35 @@ bool ShapePixel(const SegmentShape& shape, int x, int y)
 // in the upper seven rows, e, f and g in the left and b, c and g in the right part of the middle
 // seven rows, c, d and e in the lower six.
 const SegmentShape LcdSegments[Artwork::SegmentCount] = {
-    {true, 0, 3, 11, {0, 1}, 2},   // a
-    {false, 12, 2, 8, {1, 0}, 2},  // b
+    {true, 0, 3, 11, {0, 1}, 2},    // a
+    {false, 12, 2, 8, {1, 0}, 2},   // b
     {false, 12, 11, 17, {1, 0}, 2}, // c
-    {true, 18, 3, 11, {1, 0}, 2},  // d
-    {false, 1, 11, 17, {0, 1}, 2}, // e
-    {false, 1, 2, 8, {0, 1}, 2},   // f
-    {true, 9, 3, 11, {0, 0}, 2},   // g
+    {true, 18, 3, 11, {1, 0}, 2},   // d
+    {false, 1, 11, 17, {0, 1}, 2},  // e
+    {false, 1, 2, 8, {0, 1}, 2},    // f
+    {true, 9, 3, 11, {0, 0}, 2},    // g
 };
 
 // The watch's large digit, 17 x 25, three pixels thick with pointed ends.
 const SegmentShape LargeSegments[Artwork::SegmentCount] = {
-    {true, 1, 4, 12, {1, 0, 1}, 3},   // a
-    {false, 12, 4, 10, {1, 0, 1}, 3}, // b
+    {true, 1, 4, 12, {1, 0, 1}, 3},    // a
+    {false, 12, 4, 10, {1, 0, 1}, 3},  // b
     {false, 12, 14, 20, {1, 0, 1}, 3}, // c
-    {true, 21, 4, 12, {1, 0, 1}, 3},  // d
-    {false, 2, 14, 20, {1, 0, 1}, 3}, // e
-    {false, 2, 4, 10, {1, 0, 1}, 3},  // f
-    {true, 11, 4, 12, {1, 0, 1}, 3},  // g
+    {true, 21, 4, 12, {1, 0, 1}, 3},   // d
+    {false, 2, 14, 20, {1, 0, 1}, 3},  // e
+    {false, 2, 4, 10, {1, 0, 1}, 3},   // f
+    {true, 11, 4, 12, {1, 0, 1}, 3},   // g
 };
 
 // The watch's small digit, 12 x 19, two pixels thick.
 const SegmentShape SmallSegments[Artwork::SegmentCount] = {
-    {true, 1, 3, 8, {0, 1}, 2},   // a
-    {false, 9, 3, 8, {1, 0}, 2},  // b
+    {true, 1, 3, 8, {0, 1}, 2},    // a
+    {false, 9, 3, 8, {1, 0}, 2},   // b
     {false, 9, 11, 16, {1, 0}, 2}, // c
-    {true, 17, 3, 8, {1, 0}, 2},  // d
+    {true, 17, 3, 8, {1, 0}, 2},   // d
     {false, 1, 11, 16, {0, 1}, 2}, // e
-    {false, 1, 3, 8, {0, 1}, 2},  // f
-    {true, 9, 3, 8, {0, 0}, 2},   // g
+    {false, 1, 3, 8, {0, 1}, 2},   // f
+    {true, 9, 3, 8, {0, 0}, 2},    // g
 };
 
 } // namespace
