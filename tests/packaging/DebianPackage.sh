@@ -29,7 +29,7 @@ field() {
 }
 [ "$(field Package)" = pv27 ] || fail "package name $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "version $(field Version), not $version"
-for dependency in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins; do
+for dependency in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-freefont-ttf; do
     field Depends | grep -q "$dependency" || fail "Depends lacks $dependency: $(field Depends)"
 done
 [ -n "$(field Description)" ] || fail "no description"
