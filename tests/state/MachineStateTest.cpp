@@ -23,8 +23,9 @@ struct Snapshot {
     {
         Snapshot s;
         const auto add = [&s](const void* p, size_t n) {
-            const auto* b = static_cast<const uint8_t*>(p);
-            s.Bytes.insert(s.Bytes.end(), b, b + n);
+            const size_t at = s.Bytes.size();
+            s.Bytes.resize(at + n);
+            std::memcpy(s.Bytes.data() + at, p, n);
         };
         add(Memory, sizeof Memory);
         add(DisplayRam, sizeof DisplayRam);

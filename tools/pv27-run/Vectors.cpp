@@ -266,7 +266,8 @@ int RunVectors(const std::vector<std::string>& arguments)
     for (size_t i = 0; i < cases.size(); ++i) {
         try {
             const OrderedJson result = RunCase(ParseCase(cases[i]));
-            out += (i == 0 ? "\n" : ",\n") + result.dump(-1, ' ', false, Json::error_handler_t::replace);
+            out += i == 0 ? "\n" : ",\n";
+            out += result.dump(-1, ' ', false, Json::error_handler_t::replace);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "pv27-run: %s: %s\n", CaseLabel(cases[i], i).c_str(), e.what());
             return 2;
