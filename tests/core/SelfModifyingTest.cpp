@@ -1,6 +1,8 @@
 // Memory changed under the processor is seen by the next step, however it was changed: by the
 // instruction before, by the instruction itself, or from outside between steps (an edit, a loaded
 // image or state). Each case runs through single steps, the run loop and the run slice alike.
+#include "StepRunners.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,27 +15,6 @@ namespace {
 
 using cycle::PutWords;
 using cycle::WordAt;
-
-using Runner = std::function<void(int steps)>;
-
-const std::vector<std::pair<const char*, Runner>>& Runners()
-{
-    static const std::vector<std::pair<const char*, Runner>> runners = {
-        {"CpuStep",
-         [](int steps) {
-             for (int i = 0; i < steps; ++i)
-                 CpuStep();
-         }},
-        {"CpuRunSteps", [](int steps) { CpuRunSteps(steps); }},
-        {"RunSlice",
-         [](int steps) {
-             // The slow clock costs 8 units a step.
-             CpuSpeed = 8 * steps;
-             RunSlice([] {});
-         }},
-    };
-    return runners;
-}
 
 void Start()
 {

@@ -1,6 +1,8 @@
 // The debugger's in-place assembly, stored as the list pane stores it, is what the next step runs:
 // over the instruction about to run and over one that the running loop has already been through,
 // in single steps, the run loop and the run slice alike.
+#include "StepRunners.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,26 +16,6 @@
 #include "debugger/Pdp11dis.h"
 
 namespace {
-
-using Runner = std::function<void(int steps)>;
-
-const std::vector<std::pair<const char*, Runner>>& Runners()
-{
-    static const std::vector<std::pair<const char*, Runner>> runners = {
-        {"CpuStep",
-         [](int steps) {
-             for (int i = 0; i < steps; ++i)
-                 CpuStep();
-         }},
-        {"CpuRunSteps", [](int steps) { CpuRunSteps(steps); }},
-        {"RunSlice",
-         [](int steps) {
-             CpuSpeed = 8 * steps; // the slow clock costs 8 units a step
-             RunSlice([] {});
-         }},
-    };
-    return runners;
-}
 
 void Start(std::initializer_list<uint16_t> words)
 {
