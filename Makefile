@@ -36,7 +36,7 @@ build: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	@./tools/install-deps.sh dpkg-dev clang-format
+	@./tools/install-deps.sh dpkg-dev clang-format desktop-file-utils
 	@$(MAKE) --no-print-directory format-check
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(CONFIGURE) -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPV27_SANITIZE=ON -DPV27_WITH_QT=OFF >/dev/null

@@ -64,7 +64,7 @@ inline constexpr KeyLegend Legends[LastKey] = {
     {27, "2", "", Cap::Digit, "types 2", "2"},
     {28, "3", "", Cap::Digit, "types 3", "3"},
     {29, "-", "", Cap::Operator, "types -", "-"},
-    {30, "^", "", Cap::Operator, "types ^, the power", "Ctrl+-"},
+    {30, "^", "", Cap::Operator, "types ^, the power", "^, Ctrl+-"},
     {31, "0", "", Cap::Digit, "types 0", "0"},
     {32, ".", "", Cap::Operator, "types .", "."},
     {33, "=", "", Cap::Operator, "types =; at the end of the line computes it, as EXE", "="},

@@ -112,12 +112,15 @@ namespace {
 // The table entry of a typed character, or nullptr for one that leaves the keyboard key unchanged.
 const KeyEntry* EntryOf(uint8_t c)
 {
-    static constexpr KeyEntry Ctrl_N{2, 0}, Ctrl_P{1, 0}, Ctrl_T{6, 0}, Esc{12, 0}, Yo{47, 0};
+    static constexpr KeyEntry Ctrl_N{2, 0}, Ctrl_P{1, 0}, Ctrl_T{6, 0}, Esc{12, 0}, Yo{47, 0}, Caret{30, 0};
     switch (c) {
     case 0x0E: return &Ctrl_N;
     case 0x10: return &Ctrl_P;
     case 0x14: return &Ctrl_T;
     case 0x1B: return &Esc;
+    // The power key, which the tables leave out; without it "2^3" typed on the PC keyboard would
+    // silently become 23.
+    case 0x5E: return &Caret;
     case 0xA8: // Yo, capital and small
     case 0xB8: return &Yo;
     default: break;

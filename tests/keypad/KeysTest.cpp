@@ -156,7 +156,7 @@ TEST_F(KeysTest, TypedCharactersAndTheShiftByte)
     const struct {
         uint8_t Char;
         int32_t Key;
-    } controls[] = {{0x0E, 2}, {0x10, 1}, {0x14, 6}, {0x1B, 12}, {' ', 73}, {'?', 56}};
+    } controls[] = {{0x0E, 2}, {0x10, 1}, {0x14, 6}, {0x1B, 12}, {' ', 73}, {'?', 56}, {'^', 30}};
     for (const auto& c : controls) {
         Keys::FormKeyPress(c.Char);
         EXPECT_EQ(KeyIndex2, c.Key) << int(c.Char);

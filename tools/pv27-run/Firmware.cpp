@@ -29,6 +29,7 @@
 #include "frontpanel/Settings.h"
 #include "frontpanel/Startup.h"
 #include "host/CodePage1251.h"
+#include "host/VirtualKeys.h"
 #include "host/Warning.h"
 #include "state/StateFile.h"
 #include "tools/cli/CommandLine.h"
@@ -40,7 +41,8 @@ const char* const FirmwareUsage =
     "      run the firmware in DIR (default: the current folder) for N run-timer ticks of 10 ms\n"
     "      (default 100) as fast as possible. --key holds device key INDEX (1..81) from tick TICK\n"
     "      for TICKS ticks (default 1), as the mouse does; --type types TEXT from tick TICK as the\n"
-    "      PC keyboard does, each character held TICKS ticks (default 1) and released as long;\n"
+    "      PC keyboard does (a line break is Enter), each character held TICKS ticks (default 1)\n"
+    "      and released as long;\n"
     "      --halt releases the HALT key at TICK. At the end --lcd text prints the LCD as text,\n"
     "      --lcd png writes its picture, --state json prints the machine's state, and --save-ram\n"
     "      writes ram.bin as the emulator does when it closes. --load-state starts from a save state\n"
@@ -233,7 +235,11 @@ bool Apply(const Event& event)
             return false;
         return Keys::FormMouseUp(true) == Keys::MouseAction::CloseWindow;
     case EventKind::TypeChar:
-        Keys::FormKeyPress(uint8_t(event.Value));
+        // A line break is the Enter key, which the PC keyboard gives as a key, not a character.
+        if (event.Value == '\n')
+            Keys::FormKeyDown(VirtualKey::Return, false);
+        else
+            Keys::FormKeyPress(uint8_t(event.Value));
         return false;
     case EventKind::TypeUp:
         Keys::FormKeyUp();

@@ -22,7 +22,6 @@ HOLD = 2               # ticks of 10 ms a key is held, and then left up
 START = 5              # the first key's tick: the greeting is drawn by then
 RESULT_TICKS = 30      # a result must show within 0.3 s of the EXE key going down
 EXE_KEY = 25
-CARET_KEY = 30         # ^ has no character of the PC keyboard that presses it
 AC_KEY = 20
 FREE_KEY = 78          # a key without meaning: it only brings the line back after an error
 CYRILLIC_IE = "\u0415"  # the exponent letter as the PC keyboard types it
@@ -194,10 +193,7 @@ def key_events(line, tick):
     """The --type and --key options that type line from tick on; returns them and the next tick."""
     events = []
     for char in line:
-        if char == "^":
-            events.append(("--key", f"{CARET_KEY}@{tick}+{HOLD}"))
-        else:
-            events.append(("--type", f"{CYRILLIC_IE if char == 'E' else char}@{tick}+{HOLD}"))
+        events.append(("--type", f"{CYRILLIC_IE if char == 'E' else char}@{tick}+{HOLD}"))
         tick += 2 * HOLD
     return events, tick
 
@@ -216,7 +212,8 @@ def check_line(device, line, want):
         problems.append(f"the reference gives {computed!r}, the table {want!r}")
     events, tick = key_events(line, START)
     if not line.endswith("="):
-        events.append(("--key", f"{EXE_KEY}@{tick}+{HOLD}"))
+        # EXE on the face for half of the lines, Enter on the PC keyboard for the others.
+        events.append(("--key", f"{EXE_KEY}@{tick}+{HOLD}") if len(line) % 2 else ("--type", f"\n@{tick}+{HOLD}"))
         tick += 2 * HOLD
     screen = device.run(tick - 2 * HOLD + RESULT_TICKS, events)
     if "@" not in computed:
