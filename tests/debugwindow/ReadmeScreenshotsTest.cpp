@@ -1,9 +1,13 @@
 // Not run by default: make screenshots runs it to take the README's pictures from the program's
 // real windows, with the build's firmware and pictures: the device showing the demo firmware's
-// greeting, and the debug window as F3 opens it on the running firmware, with the firmware's
-// names from rom.sym and a breakpoint at one of them. They are written into the
-// folder named by PV27_SCREENSHOT_DIR (docs/) as pv27.png and pv27-debugger.png.
+// greeting (pv27.png); the debug window as F3 opens it on the running firmware, with the
+// firmware's names from rom.sym, PC's line and a breakpoint's line further down the listing
+// (pv27-debugger.png); and the debug window once the firmware has stopped its clock, the register
+// pane scrolled down to the processor's state (pv27-debugger-state.png). They are written into
+// the folder named by PV27_SCREENSHOT_DIR (docs/). The window's title is the desktop's to draw,
+// so it is in none of them.
 #include "core/Def.h"
+#include "debugger/ProcessorState.h"
 #include "debugwindow/DebugForm.h"
 #include "frontpanel/Main.h"
 #include "host/VirtualKeys.h"
@@ -45,11 +49,31 @@ TEST(ReadmeScreenshots, DISABLED_DeviceAndDebugger)
         mainForm.FormKeyUp(VirtualKey::F3);
         QTest::qWait(300);
         ASSERT_TRUE(debugForm.isVisible());
-        // A breakpoint by name, so that the picture shows both marks and the labels.
-        debugForm.BpEdit->setText(QStringLiteral("key_change"));
+        // Single steps, as F7 takes them, into the subroutine the main loop calls first, so that
+        // the listing starts at PC whenever F3 came; the breakpoint by name on one of its later
+        // lines shows both marks and the labels.
+        debugForm.BpEdit->setText(QStringLiteral("track_shift"));
+        const int32_t subroutine = debugForm.Run.BreakpointShown();
+        ASSERT_GE(subroutine, 0) << "no track_shift in rom.sym";
+        for (int step = 0; step < 100000 && PC.Word() != subroutine; ++step)
+            debugForm.Run.StepKey();
+        ASSERT_EQ(PC.Word(), subroutine) << "the firmware never reached track_shift";
+        debugForm.List.SetListOrigin(PC.Word());
+        debugForm.BpEdit->setText(QStringLiteral("shift_on"));
         debugForm.BpEdit->setCursorPosition(0);
         QTest::qWait(100);
         EXPECT_TRUE(debugForm.grab().save(output + "/pv27-debugger.png"));
+
+        // Run on until the firmware stops its clock while nobody types (about four seconds).
+        debugForm.hide();
+        ASSERT_TRUE(QTest::qWaitFor([] { return CurrentProcessorState() == ProcessorState::ClockStopped; }, 20000));
+        mainForm.FormKeyDown(VirtualKey::F3, false);
+        mainForm.FormKeyUp(VirtualKey::F3);
+        QTest::qWait(300);
+        ASSERT_TRUE(debugForm.isVisible());
+        debugForm.RegScrollBar->setValue(debugForm.RegScrollBar->maximum());
+        QTest::qWait(100);
+        EXPECT_TRUE(debugForm.grab().save(output + "/pv27-debugger-state.png"));
         debugForm.hide();
         mainForm.close();
     }
