@@ -384,7 +384,8 @@ void TDebugForm::DebugShow()
     BreakAddress = -1;
     List.SetListOrigin(PC.Word());
     ListEdit->setFocus(Qt::OtherFocusReason);
-    // The lines of the run so far can be read while the trace goes on; at its limit it ends.
+    // The lines of the run so far go out to the trace's temporary file; at its limit the trace ends
+    // and the file appears.
     if (Trace.LimitReached()) {
         StopTrace();
         ShowWarning(QStringLiteral("The trace reached its limit of %1 lines and is switched off.")

@@ -2,27 +2,26 @@
 
 #include "core/Def.h"
 
+#include <QFile>
+
 QString TTraceToFile::Start(const QString& path, const SymbolTable& symbols)
 {
     Stop();
-    file.setFileName(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QStringLiteral("The trace file %1 cannot be written: %2").arg(path, file.errorString());
-    trace = std::make_unique<InstructionTrace>(
-        [this](std::string_view text) { return file.write(text.data(), qint64(text.size())) == qint64(text.size()); },
-        InstructionTrace::DefaultLimit, &symbols);
+    fileName = path;
+    if (const std::string error = file.Open(QFile::encodeName(path).toStdString()); !error.empty())
+        return QStringLiteral("The trace file %1 cannot be written: %2").arg(path, QString::fromLocal8Bit(error));
+    trace = std::make_unique<InstructionTrace>([this](std::string_view text) { return file.Write(text); },
+                                               InstructionTrace::DefaultLimit, &symbols);
     RunObserver = trace.get();
     return {};
 }
 
 QString TTraceToFile::Flush()
 {
-    if (!trace)
-        return {};
-    if (trace->Flush() && file.flush())
+    if (!trace || trace->Flush())
         return {};
     const QString reason = QStringLiteral("The trace file %1 could not be written: %2; the trace is stopped.")
-                               .arg(file.fileName(), file.errorString());
+                               .arg(fileName, QString::fromLocal8Bit(file.Error()));
     Stop();
     return reason;
 }
@@ -33,11 +32,10 @@ QString TTraceToFile::Stop()
         return {};
     if (RunObserver == trace.get())
         RunObserver = nullptr;
-    const bool written = trace->Flush() && file.flush();
-    const QString error = file.errorString();
-    file.close();
+    trace->Flush(); // a write that fails leaves its reason for Commit
     trace.reset();
-    if (written)
+    const std::string error = file.Commit();
+    if (error.empty())
         return {};
-    return QStringLiteral("The trace file %1 could not be written whole: %2").arg(file.fileName(), error);
+    return QStringLiteral("The trace file %1 could not be written whole: %2").arg(fileName, QString::fromLocal8Bit(error));
 }

@@ -108,12 +108,14 @@ protected:
 
     std::string In(const std::string& name) const { return Folder + "/" + name; }
 
-    // A 256 KiB file system at Folder/name, or "" when none can be mounted here.
-    std::string SmallFileSystem(const std::string& name)
+    // A 256 KiB file system at Folder/name, or "" when none can be mounted here; inodes limits how
+    // many files and folders it holds (its own top folder counts), 0 none.
+    std::string SmallFileSystem(const std::string& name, int inodes = 0)
     {
         const std::string path = In(name);
         std::filesystem::create_directory(path);
-        if (mount("tmpfs", path.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0)
+        const std::string options = "size=256k,mode=0755" + (inodes ? ",nr_inodes=" + std::to_string(inodes) : "");
+        if (mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) != 0)
             return "";
         Mounts.push_back(path);
         return path;

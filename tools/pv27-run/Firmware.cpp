@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include "Arguments.h"
 #include "DeviceText.h"
 #include "fileio/SaveFile.h"
+#include "fileio/SaveStream.h"
 #include "core/Cpu.h"
 #include "debugger/InstructionTrace.h"
 #include "debugger/Numbers.h"
@@ -289,31 +289,20 @@ int RunFirmware(const std::vector<std::string>& arguments)
     }
 
     // The trace goes to a temporary file that replaces FILE only once it is whole; a device or a
-    // FIFO is written to directly.
-    std::unique_ptr<QFileDevice> traceFile;
+    // FIFO is written to directly (SaveStream.h).
+    SaveStream traceFile;
     std::unique_ptr<InstructionTrace> trace;
     SymbolTable symbols;
     if (!options.TraceFile.isEmpty()) {
-        const QFileInfo info(options.TraceFile);
-        if (info.exists() && !info.isFile())
-            traceFile = std::make_unique<QFile>(options.TraceFile);
-        else {
-            auto saveFile = std::make_unique<QSaveFile>(options.TraceFile);
-            saveFile->setDirectWriteFallback(true); // a folder that takes no new file
-            traceFile = std::move(saveFile);
-        }
-        if (!traceFile->open(QIODevice::WriteOnly))
-            return UsageError("--trace: cannot write " + options.TraceFile.toStdString() + ": " +
-                              traceFile->errorString().toStdString());
+        if (const std::string error = traceFile.Open(QFile::encodeName(options.TraceFile).toStdString()); !error.empty())
+            return UsageError("--trace: cannot write " + options.TraceFile.toStdString() + ": " + error);
         SetRadix(ReadDebuggerRadix());
         SymbolFile file = ReadSymbolFile("rom.sym");
         if (const std::string warning = SymbolFileWarning("rom.sym", file); !warning.empty())
             std::fprintf(stderr, "pv27-run: %s\n", warning.c_str());
         symbols = std::move(file.Table);
-        QFileDevice* device = traceFile.get();
-        trace = std::make_unique<InstructionTrace>(
-            [device](std::string_view text) { return device->write(text.data(), qint64(text.size())) == qint64(text.size()); },
-            options.TraceLimit, &symbols);
+        trace = std::make_unique<InstructionTrace>([&traceFile](std::string_view text) { return traceFile.Write(text); },
+                                                   options.TraceLimit, &symbols);
         RunObserver = trace.get();
     }
 
@@ -336,11 +325,9 @@ int RunFirmware(const std::vector<std::string>& arguments)
     int status = 0;
     if (trace) {
         RunObserver = nullptr;
-        auto* saveFile = dynamic_cast<QSaveFile*>(traceFile.get());
-        const bool written = trace->Flush() && (saveFile ? saveFile->commit() : traceFile->flush());
-        if (!written) {
-            std::fprintf(stderr, "pv27-run: cannot write %s: %s\n", options.TraceFile.toLocal8Bit().constData(),
-                         traceFile->errorString().toLocal8Bit().constData());
+        trace->Flush(); // a write that fails leaves its reason for Commit
+        if (const std::string error = traceFile.Commit(); !error.empty()) {
+            std::fprintf(stderr, "pv27-run: cannot write %s: %s\n", options.TraceFile.toLocal8Bit().constData(), error.c_str());
             status = 1;
         } else if (trace->LimitReached()) {
             std::fprintf(stderr, "pv27-run: the trace stopped at its limit of %lld lines\n",
