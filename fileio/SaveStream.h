@@ -40,7 +40,9 @@ public:
     const std::string& Error() const { return error; }
 
 private:
+    // clang-format off
     enum class Way { Temporary, InPlace, Directly };
+    // clang-format on
 
     int CopyInPlace();
 
