@@ -24,13 +24,6 @@ std::string Expected(const SaverCase& saver, const std::string& old, const std::
     return saver.KeepsTail && old.size() > bytes.size() ? bytes + old.substr(bytes.size()) : bytes;
 }
 
-mode_t CurrentUmask()
-{
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-}
-
 } // namespace
 
 class SaveFileTest : public ScratchFolder {};

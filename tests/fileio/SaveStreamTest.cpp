@@ -25,13 +25,6 @@ std::string StreamAll(const std::string& path, const std::string& bytes)
     return stream.Commit();
 }
 
-mode_t CurrentUmask()
-{
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-}
-
 } // namespace
 
 class SaveStreamTest : public ScratchFolder {};

@@ -49,6 +49,14 @@ inline struct stat StatOf(const std::string& path)
     return info;
 }
 
+// The process's umask, which a new file's mode passes through.
+inline mode_t CurrentUmask()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
 // The names in folder, sorted.
 inline std::vector<std::string> Names(const std::string& folder)
 {
