@@ -1,7 +1,7 @@
 // The program's entry: the application, the main window (the device) and the debug window.
 #include "debugwindow/DebugForm.h"
 #include "frontpanel/Main.h"
-#include "frontpanel/RunFolder.h"
+#include "session/RunFolder.h"
 #include "host/TerminationSignals.h"
 
 #include <QApplication>

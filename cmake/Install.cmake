@@ -1,6 +1,6 @@
 # What an installation holds (cmake --install, make install PREFIX=..., make package):
 #   bin/pv27, pv27-as, pv27-dis, pv27-run
-#   share/pv27/              the default files a user's folder is filled with (frontpanel/RunFolder)
+#   share/pv27/              the default files a user's folder is filled with (session/RunFolder)
 #   share/applications/pv27.desktop, share/icons/hicolor/SIZExSIZE/apps/pv27.png
 #   share/man/man1/*.1.gz, share/doc/pv27/copyright
 # The emulator finds share/pv27 from its own place (../share/pv27), so an installation can be moved

@@ -5,7 +5,7 @@
 #include "debugger/Numbers.h"
 #include "debugger/ProcessorState.h"
 #include "core/Bus.h"
-#include "frontpanel/Settings.h"
+#include "session/Settings.h"
 #include "host/Warning.h"
 
 #include <QActionGroup>

@@ -12,7 +12,7 @@
 #include "DebugRunControls.h"
 #include "DebugTrace.h"
 #include "debugger/Symbols.h"
-#include "frontpanel/Settings.h"
+#include "session/Settings.h"
 
 #include <QAction>
 #include <QActionGroup>

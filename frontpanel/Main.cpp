@@ -7,8 +7,8 @@
 #include "keypad/KeyAreas.h"
 #include "keypad/Keys.h"
 #include "PictureFiles.h"
-#include "Settings.h"
-#include "Startup.h"
+#include "session/Settings.h"
+#include "session/Startup.h"
 #include "core/Cpu.h"
 #include "host/Clock.h"
 

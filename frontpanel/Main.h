@@ -5,7 +5,7 @@
 
 #include "Dialogs.h"
 #include "Lcd.h"
-#include "MemoryImages.h"
+#include "session/MemoryImages.h"
 #include "PasteTyper.h"
 #include "Pictures.h"
 #include "Watch.h"

@@ -4,7 +4,7 @@
 #include "FaceOverlay.h"
 #include "Main.h"
 #include "MainMenu.h"
-#include "Settings.h"
+#include "session/Settings.h"
 #include "core/Cpu.h"
 #include "fileio/SaveFile.h"
 #include "host/VirtualKeys.h"

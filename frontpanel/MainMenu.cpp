@@ -1,7 +1,7 @@
 #include "MainMenu.h"
 
 #include "Main.h"
-#include "Settings.h"
+#include "session/Settings.h"
 #include "WindowSettings.h"
 
 #include <QActionGroup>

@@ -1,6 +1,6 @@
 #include "WindowSettings.h"
 
-#include "Settings.h"
+#include "session/Settings.h"
 #include "host/IniFile.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 
 #include "FuzzFolder.h"
 #include "core/Def.h"
-#include "frontpanel/MemoryImages.h"
+#include "session/MemoryImages.h"
 #include "frontpanel/PictureFiles.h"
 #include "host/Warning.h"
 

@@ -5,7 +5,7 @@
 
 #include "FuzzFolder.h"
 #include "core/Def.h"
-#include "frontpanel/Settings.h"
+#include "session/Settings.h"
 #include "host/IniFile.h"
 #include "host/Warning.h"
 

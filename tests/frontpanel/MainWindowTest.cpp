@@ -67,6 +67,16 @@ TEST_F(MainWindow, WindowIsTheBorderlessFace)
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
 }
 
+TEST_F(MainWindow, CreationSizesTheRamFromTheSettings)
+{
+    for (const auto& [value, top] : {std::pair{"2048", 0x27FF}, {"49152", 0xDFFF}, {"5000", 0x338F}}) {
+        WriteFile("pv27.ini", QByteArray("[Settings]\nRamSize=") + value + "\n");
+        TMainForm form;
+        EXPECT_EQ(RamTop, top) << "RamSize=" << value;
+        EXPECT_EQ(RamTop, RomEnd + RamSize - 1);
+    }
+}
+
 TEST_F(MainWindow, MissingRomGivesOneWarningAndTheProgramStarts)
 {
     WriteDeviceFiles();

@@ -4,7 +4,7 @@
 
 #include "core/Cpu.h"
 #include "frontpanel/RunSpeed.h"
-#include "frontpanel/Settings.h"
+#include "session/Settings.h"
 #include "state/MachineState.h"
 
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // Loading "rom.bin" and "ram.bin" into Memory and saving "ram.bin" without ever losing it.
 #include "WorkFolder.h"
 
-#include "frontpanel/MemoryImages.h"
+#include "session/MemoryImages.h"
 
 #include <csignal>
 #include <sys/stat.h>

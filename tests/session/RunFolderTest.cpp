@@ -1,7 +1,7 @@
 // The choice of the folder the emulator runs in and the filling of the user's folder.
 #include "WorkFolder.h"
 
-#include "frontpanel/RunFolder.h"
+#include "session/RunFolder.h"
 
 namespace {
 

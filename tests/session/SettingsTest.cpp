@@ -1,8 +1,7 @@
 // Reading "pv27.ini" and limiting the RAM size.
 #include "WorkFolder.h"
 
-#include "frontpanel/Main.h"
-#include "frontpanel/Settings.h"
+#include "session/Settings.h"
 
 class Settings : public WorkFolder {};
 
@@ -46,15 +45,5 @@ TEST_F(Settings, RamSizeIsLimitedAndRounded)
         WriteFile("pv27.ini", QByteArray("[Settings]\nRamSize=") + c.Value + "\n");
         ReadSettings();
         EXPECT_EQ(LimitRamSize(RamSize), c.RamSize) << "RamSize=" << c.Value;
-    }
-}
-
-TEST_F(Settings, CreationSizesTheRam)
-{
-    for (const auto& [value, top] : {std::pair{"2048", 0x27FF}, {"49152", 0xDFFF}, {"5000", 0x338F}}) {
-        WriteFile("pv27.ini", QByteArray("[Settings]\nRamSize=") + value + "\n");
-        TMainForm form;
-        EXPECT_EQ(RamTop, top) << "RamSize=" << value;
-        EXPECT_EQ(RamTop, RomEnd + RamSize - 1);
     }
 }
