@@ -21,11 +21,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-inline std::string Pattern(size_t size, int seed)
+inline std::string Pattern(size_t size, int salt)
 {
     std::string bytes(size, '\0');
     for (size_t n = 0; n < size; ++n)
-        bytes[n] = char((n * 7 + size_t(seed)) ^ (n >> 8));
+        bytes[n] = char((n * 7 + size_t(salt)) ^ (n >> 8));
     return bytes;
 }
 
