@@ -14,13 +14,10 @@
 
 #include "core/Cpu.h"
 #include "core/Def.h"
+#include "FirmwareLcd.h"
 
 namespace firmware {
 
-constexpr int CellCount = 12;
-constexpr uint16_t FontPointerAddress = 0x0020; // the firmware keeps its font's address here
-constexpr int GlyphBytes = 7;
-constexpr int GlyphCount = 0x81; // 20-7E, C0-DF, A8, the box
 constexpr uint16_t ShiftByteAddress = 0x2070;
 constexpr uint16_t LineLengthAddress = 0x2004;
 constexpr uint16_t CursorAddress = 0x2006;
@@ -150,38 +147,6 @@ protected:
     }
 
     static uint16_t Word(uint16_t address) { return uint16_t(Memory[address] | Memory[address + 1] << 8); }
-
-    // The character whose glyph a cell shows (code page 1251), '\x01' for dots that are no glyph.
-    // Where two characters share a glyph (Latin and Cyrillic A) the first in the font wins.
-    static char CellChar(int cell)
-    {
-        const uint16_t font = Word(FontPointerAddress);
-        for (int g = 0; g < GlyphCount; ++g) {
-            bool same = true;
-            for (int row = 0; row < GlyphBytes && same; ++row)
-                same = (DisplayRam[8 * cell + 1 + row] & 0x1F) == Memory[font + GlyphBytes * g + row];
-            if (same)
-                return GlyphCode(g);
-        }
-        return '\x01';
-    }
-
-    static char GlyphCode(int g)
-    {
-        if (g < 0x5F)
-            return char(0x20 + g);
-        if (g < 0x7F)
-            return char(0xC0 + g - 0x5F);
-        return g == 0x7F ? char(0xA8) : '\x02';
-    }
-
-    static std::string Text()
-    {
-        std::string text;
-        for (int cell = 0; cell < CellCount; ++cell)
-            text += CellChar(cell);
-        return text;
-    }
 
     // The text padded to the 12 cells.
     static std::string Cells(std::string text)

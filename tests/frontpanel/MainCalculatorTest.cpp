@@ -1,0 +1,71 @@
+// The demo firmware's calculator in the main window: lines typed on the PC keyboard through Qt's
+// key events, computed by the firmware on the window's run timer, and read back from the LCD.
+#include "WorkFolder.h"
+
+#include "firmware/FirmwareLcd.h"
+#include "frontpanel/Main.h"
+
+#include <string>
+#include <utility>
+
+namespace {
+
+// Slices at the normal speed: the greeting, a key held and then left up long enough for the
+// firmware's polling to see both, and a line computed (within 0.3 s).
+constexpr int GreetingSlices = 20;
+constexpr int HoldSlices = 16;
+constexpr int ComputeSlices = 30;
+
+class MainCalculator : public WorkFolder {
+protected:
+    void SetUp() override
+    {
+        WorkFolder::SetUp();
+        const QString built = qEnvironmentVariable("PV27_BINARY_DIR") + "/assets/";
+        for (const char* name : {"rom.bin", "face.bmp", "digits.bmp"})
+            ASSERT_TRUE(QFile::copy(built + name, name)) << "no " << name << " in " << built.toStdString();
+    }
+
+    // The run timer's ticks given by the test instead of by real time.
+    static void Run(TMainForm& form, int slices)
+    {
+        for (int i = 0; i < slices; ++i)
+            form.OnRunTimer();
+    }
+
+    // A key held on the PC keyboard and then let go; key is a typed character or a Qt key.
+    template <typename K>
+    static void Press(TMainForm& form, K key)
+    {
+        QTest::keyPress(&form, key);
+        Run(form, HoldSlices);
+        QTest::keyRelease(&form, key);
+        Run(form, HoldSlices);
+    }
+};
+
+TEST_F(MainCalculator, TypedLinesShowTheirResultsRightAligned)
+{
+    TMainForm form;
+    form.show();
+    form.RunTimer.SetEnabled(false);
+    form.RefreshTimer.stop();
+    form.CursorTimer.stop();
+    form.WatchTimer.stop();
+    ASSERT_TRUE(Warnings.isEmpty()) << Warnings.join("; ").toStdString();
+    Run(form, GreetingSlices);
+    ASSERT_EQ(firmware::Text(), "PV-27 CALC  ");
+
+    const std::pair<const char*, const char*> lines[] = {{"12+3*4", "          24"}, {"2^-3", "       0.125"}};
+    for (const auto& [line, result] : lines) {
+        for (const char* c = line; *c; ++c)
+            Press(form, *c);
+        EXPECT_EQ(firmware::Text(), (line + std::string(firmware::CellCount, ' ')).substr(0, firmware::CellCount));
+        Press(form, Qt::Key_Return);
+        Run(form, ComputeSlices);
+        EXPECT_EQ(firmware::Text(), result) << line;
+    }
+    form.close();
+}
+
+} // namespace
