@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <functional>
 #include <unistd.h>
 
@@ -48,6 +49,14 @@ protected:
         SetWarningFunction({});
         QDir::setCurrent(PreviousFolder);
         QFile::setPermissions(Folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // Copies the build's own files (rom.bin, rom.sym, the pictures) by name into folder.
+    static void CopyBuiltFiles(std::initializer_list<const char*> names, const QString& folder = ".")
+    {
+        const QString built = qEnvironmentVariable("PV27_BINARY_DIR") + "/assets/";
+        for (const char* name : names)
+            ASSERT_TRUE(QFile::copy(built + name, folder + "/" + name)) << "no " << name << " in " << built.toStdString();
     }
 
     static void WriteFile(const QString& name, const QByteArray& bytes)

@@ -21,9 +21,7 @@ protected:
     void SetUp() override
     {
         WorkFolder::SetUp();
-        const QString built = qEnvironmentVariable("PV27_BINARY_DIR") + "/assets/";
-        for (const char* name : {"rom.bin", "face.bmp", "digits.bmp"})
-            ASSERT_TRUE(QFile::copy(built + name, name)) << "no " << name << " in " << built.toStdString();
+        CopyBuiltFiles({"rom.bin", "face.bmp", "digits.bmp"});
     }
 
     // The run timer's ticks given by the test instead of by real time.

@@ -28,9 +28,7 @@ protected:
     void SetUp() override
     {
         WorkFolder::SetUp();
-        const QString built = qEnvironmentVariable("PV27_BINARY_DIR") + "/assets/";
-        for (const char* name : {"rom.bin", "face.bmp", "digits.bmp"})
-            ASSERT_TRUE(QFile::copy(built + name, name)) << "no " << name << " in " << built.toStdString();
+        CopyBuiltFiles({"rom.bin", "face.bmp", "digits.bmp"});
     }
 
     static QString ShotFolder() { return qEnvironmentVariable("PV27_SCREENSHOT_DIR", QDir::tempPath()); }
