@@ -5,24 +5,26 @@
 #include "Def.h"
 #include "Keyboard.h"
 
-inline bool IsRamAddress(uint16_t address) { return address >= RomEnd && address <= RamTop; }
+inline bool IsRamAddress(uint16_t address, uint16_t top = RamTop) { return address >= RomEnd && address <= top; }
 inline bool IsRomAddress(uint16_t address) { return address < RomEnd; }
 
+// The rare rest of the two decodes below, out of line: the I/O registers, the display memory and what
+// answers nothing (Bus.cpp).
+Cell ReadOtherLocation(uint16_t a);
+Cell WriteOtherLocation(uint16_t a);
+
 // The cell that a read of address sees. Its only side effect is the recomputation of the keyboard
-// port. The display memory at 0x80-0xFF is write-only: reads there see the ROM image.
-[[gnu::always_inline]] inline Cell ReadLocationAt(uint16_t a)
+// port. The display memory at 0x80-0xFF is write-only: reads there see the ROM image. top is RamTop,
+// which the processor's run holds in a register of its own.
+[[gnu::always_inline]] inline Cell ReadLocationAt(uint16_t a, uint16_t top = RamTop)
 {
     // The ROM image and the RAM, less the eight I/O addresses 0x100-0x107: tested first and with
     // as few comparisons as possible, since every instruction fetch comes through here. Split on
     // the ROM end first, each side needs one more test (the I/O addresses lie below it, RamTop
     // above it), where testing a <= RamTop first made the compiler form max(RamTop, RomEnd - 1).
-    if (IsRomAddress(a) ? (a >> 3) != (0x0100 >> 3) : a <= RamTop)
+    if (IsRomAddress(a) ? (a >> 3) != (0x0100 >> 3) : a <= top)
         return Cell{Memory + a};
-    if (a == 0x0100)
-        return ReadKeyboardPort();
-    if (a == 0x0104)
-        return ControlRegister;
-    return ZeroCell;
+    return ReadOtherLocation(a);
 }
 
 // The cell that a read of EffectiveAddress sees.
@@ -36,17 +38,11 @@ inline Cell ReadLocation() { return ReadLocationAt(EffectiveAddress); }
 }
 
 // The cell that a write to address changes; the caller stores through it.
-[[gnu::always_inline]] inline Cell WriteLocationAt(uint16_t a)
+[[gnu::always_inline]] inline Cell WriteLocationAt(uint16_t a, uint16_t top = RamTop)
 {
-    if (IsRamAddress(a))
+    if (IsRamAddress(a, top))
         return Cell{Memory + a};
-    if (a >= 0x0080 && a < 0x0100)
-        return Cell{DisplayRam + (a - 0x0080)};
-    if (a == 0x0102)
-        return WriteOnlyRegister;
-    if (a == 0x0104)
-        return ControlRegister;
-    return DiscardCell;
+    return WriteOtherLocation(a);
 }
 
 // The cell that a write to EffectiveAddress changes.

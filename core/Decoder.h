@@ -1,36 +1,21 @@
-// Dispatch of the instruction word to its handler through three constant tables: the definition of
-// decoding. Each row holds 8 slots; the comment gives the first index of the row in hex and the
-// first opcode it covers in octal. Every unassigned encoding runs ReservedInstruction.
+// The decoding of an instruction word into its instruction, through three constant tables: the
+// definition of decoding. Each row holds 8 slots; the comment gives the first index of the row in
+// hex and the first opcode it covers in octal. Every unassigned encoding is Reserved.
 //
-// The processor's step does not walk these tables: it calls the handler that the derived dispatch
-// (Dispatch.h) holds for the whole word, computed from them when the program is built.
+// The processor's step does not walk these tables: the derived dispatch (Dispatch.h), computed from
+// them when the program is built, holds the instruction of every word.
 #pragma once
 
 #include "Exec.h"
 
-// The second-level dispatchers that HighByteTable holds for high bytes 0x00, 0x0A-0x0D and 0x8A-0x8D.
-uint16_t DispatchLowByte(); // LowByteTable[Opcode bits 7-0]
-template <unsigned Group> uint16_t DispatchGroup();
-
 namespace decode {
 
-// Short names so that the tables read as a picture of the opcode map.
-constexpr Handler Reserved = ReservedInstruction;
-constexpr Handler LowByte = DispatchLowByte;
-constexpr Handler Group0A = DispatchGroup<0>;
-constexpr Handler Group0B = DispatchGroup<1>;
-constexpr Handler Group0C = DispatchGroup<2>;
-constexpr Handler Group0D = DispatchGroup<3>;
-constexpr Handler Group8A = DispatchGroup<4>;
-constexpr Handler Group8B = DispatchGroup<5>;
-constexpr Handler Group8C = DispatchGroup<6>;
-constexpr Handler Group8D = DispatchGroup<7>;
-constexpr Handler ClearCc = ClearConditionCodes;
-constexpr Handler SetCc = SetConditionCodes;
+// The enumerators by their own names, so that the tables read as a picture of the opcode map.
+using enum Op;
 
 // Index: Opcode bits 15-8.
 // clang-format off
-inline constexpr Handler HighByteTable[256] = {
+inline constexpr Op HighByteTable[256] = {
     /* 0x00 000000 */ LowByte,  TakeBranch, Bne,           Beq,      Bge,      Blt,      Bgt,      Ble,
     /* 0x08 004000 */ Jsr,      Jsr,        Group0A,       Group0B,  Group0C,  Group0D,  Reserved, Reserved,
     /* 0x10 010000 */ Mov,      Mov,        Mov,           Mov,      Mov,      Mov,      Mov,      Mov,
@@ -68,7 +53,7 @@ inline constexpr Handler HighByteTable[256] = {
 
 // Index: Opcode bits 7-0, for the words 0x0000-0x00FF.
 // clang-format off
-inline constexpr Handler LowByteTable[256] = {
+inline constexpr Op LowByteTable[256] = {
     /* 0x00 000000 */ Halt,     Wait,     Rti,      Bpt,      Iot,             ResetInstruction, Rtt,             Reserved,
     /* 0x08 000010 */ Go,       Go,       Go,       Go,       StepInstruction, StepInstruction,  StepInstruction, StepInstruction,
     /* 0x10 000020 */ Rsel,     Mfus,     Rcpc,     Rcpc,     Rcps,            Rcps,             Rcps,            Rcps,
@@ -107,7 +92,7 @@ inline constexpr Handler LowByteTable[256] = {
 // Index: group (high byte 0x0A, 0x0B, 0x0C, 0x0D, 0x8A, 0x8B, 0x8C, 0x8D), then Opcode bits 7-6.
 // The reserved slots of 0x0D and 0x8D are the MFPI/MTPI and MFPD/MTPD encodings.
 // clang-format off
-inline constexpr Handler GroupTable[8][4] = {
+inline constexpr Op GroupTable[8][4] = {
     /* 0x0A 0050xx */ {Clr,  Com,      Inc,      Dec},
     /* 0x0B 0054xx */ {Neg,  Adc,      Sbc,      Tst},
     /* 0x0C 0060xx */ {Ror,  Rol,      Asr,      Asl},
@@ -125,6 +110,13 @@ using decode::GroupTable;
 using decode::HighByteTable;
 using decode::LowByteTable;
 
-inline uint16_t ExecuteOpcode() { return HighByteTable[Opcode >> 8](); }
-
-template <unsigned Group> uint16_t DispatchGroup() { return GroupTable[Group][(Opcode >> 6) & 3](); }
+// The instruction of a word, through the second-level tables where the first one says so.
+constexpr Op DecodeWord(uint16_t word)
+{
+    const Op first = HighByteTable[word >> 8];
+    if (first == Op::LowByte)
+        return LowByteTable[word & 0xFF];
+    if (first >= Op::Group0A)
+        return GroupTable[unsigned(first) - unsigned(Op::Group0A)][(word >> 6) & 3];
+    return first;
+}

@@ -1,8 +1,8 @@
-// The derived dispatch: the handler of every one of the 65,536 instruction words, computed from the
-// decode tables (Decoder.h) and the operand classes (Srcdst.h) when the program is built. A word
-// whose table handler has operand fields gets that handler's template instantiated for the classes
-// of its fields; every other word gets the table's handler itself. So one set of handlers serves
-// both, and the step costs one table lookup and one call, with no mode-table call per operand.
+// The derived dispatch: the form of every one of the 65,536 instruction words, computed from the
+// decode tables (Decoder.h) and the mode table (Operands.h) when the program is built. A form is an
+// instruction together with the dispatch classes of its fields (Operands.h); the run
+// (Interpreter.cpp) has one piece of code for each form and reaches it with one table lookup and one
+// indirect jump.
 //
 // It is a pure function of the instruction word, not a cache of decoded memory: whatever writes
 // memory (the processor, the debugger's edits, a loaded image or state) is seen by the next fetch,
@@ -11,33 +11,60 @@
 
 #include <array>
 
-#include "Exec.h"
+#include "Decoder.h"
 
-// What the run loop needs to know of a word, beyond its handler.
-//
-// Plain: a move, arithmetic or logical instruction none of whose fields reaches PC (no PC operand,
-// no index word, no result in R7). It returns 0 and changes neither PC, nor the T bit, nor a latch,
-// so the loop keeps PC in a host register across it and skips the end of the step.
-//
-// Flow: returns 0 and changes neither the T bit nor a latch, and leaves an even PC even (branches,
-// SOB, MARK, RTS through R0-R6, and the instructions of the plain kind whose fields reach PC without
-// writing R7). The loop only reads PC back after it.
-//
-// Other: anything else (jumps, traps, system instructions, results in R7); the loop ends the step
-// as CpuStep does.
-// clang-format off
-enum class StepKind : uint8_t { Plain, Flow, Other };
-// clang-format on
-
-struct DecodedWord {
-    Handler Run;
-    StepKind Kind;
+struct Form {
+    Op op;
+    uint8_t source;      // dispatch class of bits 11-6, for two-field instructions
+    uint8_t destination; // dispatch class of bits 5-0, for one- and two-field instructions
+    bool operator==(const Form&) const = default;
 };
 
-extern const std::array<DecodedWord, 0x10000> DispatchTable;
+// Forms are numbered by instruction: every pair of classes for each two-field instruction, every
+// class for each one-field instruction, then one form for each instruction without fields.
+constexpr unsigned TwoFieldFormCount = TwoFieldOps * DispatchClassCount * DispatchClassCount;
+constexpr unsigned OneFieldFormCount = OneFieldOps * DispatchClassCount;
+constexpr unsigned FormCount = TwoFieldFormCount + OneFieldFormCount + NoFieldOps;
 
-// The handler that the decode tables reach for word, through the second-level dispatchers.
-Handler TableHandler(uint16_t word);
+constexpr unsigned IndexOfDispatchClass(unsigned c)
+{
+    unsigned i = 0;
+    while (i + 1 < DispatchClassCount && DispatchClasses[i] != c)
+        ++i;
+    return i;
+}
 
-// Runs the handler of Opcode. Same contract as ExecuteOpcode (Decoder.h), which walks the tables.
-[[gnu::always_inline]] inline uint16_t ExecuteDecoded() { return DispatchTable[Opcode].Run(); }
+constexpr uint16_t FormNumber(Form f)
+{
+    const unsigned op = unsigned(f.op);
+    const unsigned s = IndexOfDispatchClass(f.source), d = IndexOfDispatchClass(f.destination);
+    if (op < TwoFieldOps)
+        return uint16_t((op * DispatchClassCount + s) * DispatchClassCount + d);
+    if (op < TwoFieldOps + OneFieldOps)
+        return uint16_t(TwoFieldFormCount + (op - TwoFieldOps) * DispatchClassCount + d);
+    return uint16_t(TwoFieldFormCount + OneFieldFormCount + (op - TwoFieldOps - OneFieldOps));
+}
+
+constexpr Form FormAt(unsigned number)
+{
+    constexpr unsigned n = DispatchClassCount;
+    if (number < TwoFieldFormCount)
+        return {Op(number / (n * n)), DispatchClasses[number / n % n], DispatchClasses[number % n]};
+    number -= TwoFieldFormCount;
+    if (number < OneFieldFormCount)
+        return {Op(TwoFieldOps + number / n), DispatchClasses[0], DispatchClasses[number % n]};
+    return {Op(TwoFieldOps + OneFieldOps + number - OneFieldFormCount), DispatchClasses[0], DispatchClasses[0]};
+}
+
+// The form of a word, by the decode tables and the mode table.
+constexpr Form FormOfWord(uint16_t word)
+{
+    const Op op = DecodeWord(word);
+    const unsigned fields = FieldsOf(op);
+    const uint8_t none = DispatchClasses[0];
+    return {op, fields == 2 ? DispatchClasses[DispatchClassIndex(word >> 6)] : none,
+            fields >= 1 ? DispatchClasses[DispatchClassIndex(word)] : none};
+}
+
+// The form number of every word.
+extern const std::array<uint16_t, 0x10000> DispatchTable;

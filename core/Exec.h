@@ -1,117 +1,57 @@
-// Instruction handlers. Each takes no arguments, reads Opcode and returns 0 or the vector through
-// which CpuStep then traps. On entry PC points at the word after the instruction.
+// The instructions by name, and what their handlers share. A handler works on the run's state
+// (Core.h), reads the instruction word from it and returns 0 or the vector through which the step
+// then traps. On entry PC points at the word after the instruction.
 #pragma once
 
-#include "Srcdst.h"
+#include "Operands.h"
 
-using Handler = uint16_t (*)();
+// Every instruction of the decode tables (Decoder.h). Those up to Bisb have two operand fields,
+// those up to Jsr one, the rest none; the last nine are the tables' second-level dispatchers.
+// clang-format off
+enum class Op : uint8_t {
+    Mov, Cmp, Bit, Bic, Bis, Add, Sub, Movb, Cmpb, Bitb, Bicb, Bisb,
+    Clr, Com, Inc, Dec, Neg, Adc, Sbc, Tst, Ror, Rol, Asr, Asl,
+    Clrb, Comb, Incb, Decb, Negb, Adcb, Sbcb, Tstb, Rorb, Rolb, Asrb, Aslb,
+    Swab, Sxt, Mtps, Mfps, Mul, Div, Ash, Ashc, Xor, Jmp, Jsr,
+    Reserved, Halt, Wait, Rti, Bpt, Iot, ResetInstruction, Rtt, Go, StepInstruction,
+    Rsel, Mfus, Rcpc, Rcps, Mtus, Wcpc, Wcps,
+    TakeBranch, Bne, Beq, Bge, Blt, Bgt, Ble, Bpl, Bmi, Bhi, Blos, Bvc, Bvs, Bcc, Bcs,
+    Emt, Trap, Rts, Mark, Sob, ClearCc, SetCc, FloatingPoint,
+    LowByte, Group0A, Group0B, Group0C, Group0D, Group8A, Group8B, Group8C, Group8D,
+};
+// clang-format on
 
-// Operand fields of Opcode.
-inline unsigned SourceField() { return (Opcode >> 6) & 0x3F; }
-inline unsigned DestinationField() { return Opcode & 0x3F; }
-inline unsigned RegisterField() { return (Opcode >> 6) & 7; } // JSR, SOB and the extended set
-inline bool DestinationIsRegister() { return (Opcode & 0x38) == 0; }
+constexpr unsigned TwoFieldOps = unsigned(Op::Bisb) + 1;
+constexpr unsigned OneFieldOps = unsigned(Op::Jsr) + 1 - TwoFieldOps;
+constexpr unsigned NoFieldOps = unsigned(Op::FloatingPoint) + 1 - TwoFieldOps - OneFieldOps;
 
-// Condition codes. SetNZ only sets bits; callers clear N, Z, V (and C) first.
-inline void SetNZ(int32_t value) { PSW |= uint16_t((value < 0 ? FlagN : 0) | (value == 0 ? FlagZ : 0)); }
-// V := N XOR C, for the shifts and rotates, after N, Z and C are set and V cleared.
-inline void SetShiftV() { PSW |= ((PSW >> 2) ^ (PSW << 1)) & FlagV; }
+constexpr unsigned FieldsOf(Op op)
+{
+    return unsigned(op) < TwoFieldOps ? 2 : unsigned(op) < TwoFieldOps + OneFieldOps ? 1 : 0;
+}
 
-// Traps and reserved opcodes (ExecTrap.cpp).
-uint16_t ReservedInstruction();
-uint16_t Bpt();
-uint16_t Iot();
-uint16_t Emt();
-uint16_t Trap();
+// Operand fields of the instruction word.
+inline unsigned SourceField(const Core& c) { return (c.opcode >> 6) & 0x3F; }
+inline unsigned DestinationField(const Core& c) { return c.opcode & 0x3F; }
+inline unsigned RegisterField(const Core& c) { return (c.opcode >> 6) & 7; } // JSR, SOB and the extended set
 
-// System and HALT-mode instructions (ExecSystem.cpp).
-uint16_t Halt();
-uint16_t Wait();
-uint16_t Rti();
-uint16_t Rtt();
-uint16_t ResetInstruction();
-uint16_t Go();
-uint16_t StepInstruction();
-uint16_t Rsel();
-uint16_t Mfus();
-uint16_t Rcpc();
-uint16_t Rcps();
-uint16_t Mtus();
-uint16_t Wcpc();
-uint16_t Wcps();
+// N and Z of a result r (already within the width), as PSW bits. Computed without a branch: the
+// results of a program's loop do not follow a pattern that a branch predictor could learn.
+template <class W>
+[[gnu::always_inline]] inline uint16_t NZBits(unsigned r)
+{
+    return uint16_t(((r & W::Sign) ? FlagN : 0) | (r == 0 ? FlagZ : 0));
+}
 
-// Branches, jumps and subroutines (ExecBranch.cpp).
-uint16_t TakeBranch(); // BR
-uint16_t Bne();
-uint16_t Beq();
-uint16_t Bge();
-uint16_t Blt();
-uint16_t Bgt();
-uint16_t Ble();
-uint16_t Bpl();
-uint16_t Bmi();
-uint16_t Bhi();
-uint16_t Blos();
-uint16_t Bvc();
-uint16_t Bvs();
-uint16_t Bcc();
-uint16_t Bcs();
-uint16_t Jmp();
-uint16_t Jsr();
-uint16_t Rts();
-uint16_t Mark();
-uint16_t Sob();
+// N and Z of a signed value of any width.
+[[gnu::always_inline]] inline uint16_t SignedNZBits(int32_t value)
+{
+    return uint16_t((value < 0 ? FlagN : 0) | (value == 0 ? FlagZ : 0));
+}
 
-// Two-operand instructions (ExecDouble.cpp).
-uint16_t Mov();
-uint16_t Cmp();
-uint16_t Bit();
-uint16_t Bic();
-uint16_t Bis();
-uint16_t Add();
-uint16_t Sub();
-uint16_t Movb();
-uint16_t Cmpb();
-uint16_t Bitb();
-uint16_t Bicb();
-uint16_t Bisb();
-
-// Single-operand instructions (ExecSingle.cpp).
-uint16_t Clr();
-uint16_t Com();
-uint16_t Inc();
-uint16_t Dec();
-uint16_t Neg();
-uint16_t Adc();
-uint16_t Sbc();
-uint16_t Tst();
-uint16_t Ror();
-uint16_t Rol();
-uint16_t Asr();
-uint16_t Asl();
-uint16_t Clrb();
-uint16_t Comb();
-uint16_t Incb();
-uint16_t Decb();
-uint16_t Negb();
-uint16_t Adcb();
-uint16_t Sbcb();
-uint16_t Tstb();
-uint16_t Rorb();
-uint16_t Rolb();
-uint16_t Asrb();
-uint16_t Aslb();
-uint16_t Swab();
-uint16_t Sxt();
-uint16_t Mtps();
-uint16_t Mfps();
-uint16_t ClearConditionCodes(); // 0x00A0-0x00AF
-uint16_t SetConditionCodes();   // 0x00B0-0x00BF
-
-// Extended arithmetic and floating-point codes (ExecExtended.cpp).
-uint16_t Mul();
-uint16_t Div();
-uint16_t Ash();
-uint16_t Ashc();
-uint16_t Xor();
-uint16_t FloatingPoint(); // high byte 0x7A
+// N and Z from r, V cleared, C kept: the flags of every move and logical operation.
+template <class W>
+[[gnu::always_inline]] inline void SetLogicFlags(Core& c, unsigned r)
+{
+    c.psw = uint16_t((c.psw & 0xFFF1) | NZBits<W>(r & W::Mask));
+}

@@ -1,76 +1,18 @@
-// What the arithmetic handlers share: the two operand widths, the flag rules and the
-// read-modify-write of a destination. One template then serves a word instruction and its byte
-// form, and every operand class (Srcdst.h) of the derived dispatch.
+// What the arithmetic handlers share beyond Exec.h: the byte move into a register or memory.
 #pragma once
 
 #include "Exec.h"
 
-struct WordWidth {
-    static constexpr uint16_t SizeMask = 0xFFFE;
-    static constexpr unsigned Mask = 0xFFFF;
-    static constexpr unsigned Sign = 0x8000;
-    static unsigned Get(Cell cell) { return cell.Word(); }
-    static void Put(Cell cell, unsigned value) { cell.SetWord(uint16_t(value)); }
-    static int32_t Signed(unsigned value) { return int16_t(value); }
-};
-
-// A byte operand is the first byte of its cell, so a byte result stored into a register keeps the
-// register's high byte.
-struct ByteWidth {
-    static constexpr uint16_t SizeMask = 0xFFFF;
-    static constexpr unsigned Mask = 0xFF;
-    static constexpr unsigned Sign = 0x80;
-    static unsigned Get(Cell cell) { return cell.Byte(); }
-    static void Put(Cell cell, unsigned value) { cell.SetByte(uint8_t(value)); }
-    static int32_t Signed(unsigned value) { return int8_t(value); }
-};
-
-// N and Z of a result r (already within the width), as PSW bits. Computed without a branch: the
-// results of a program's loop do not follow a pattern that a branch predictor could learn.
-template <class W>
-[[gnu::always_inline]] inline uint16_t NZBits(unsigned r)
-{
-    return uint16_t(((r & W::Sign) ? FlagN : 0) | (r == 0 ? FlagZ : 0));
-}
-
-// N and Z from r, V cleared, C kept: the flags of every move and logical operation.
-template <class W>
-[[gnu::always_inline]] inline void SetLogicFlags(unsigned r)
-{
-    PSW = uint16_t((PSW & 0xFFF1) | NZBits<W>(r & W::Mask));
-}
-
 // MOVB and MFPS: into a register the byte is sign-extended over the whole register, into memory
-// one byte is stored; the flags as for every move.
-// D is the destination's operand class.
+// one byte is stored; the flags as for every move. D is the destination's operand class.
 template <unsigned D>
-[[gnu::always_inline]] inline uint16_t MoveByteToDestination(unsigned b)
+[[gnu::always_inline]] inline uint16_t MoveByteToDestination(Core& c, unsigned b)
 {
-    const unsigned field = DestinationField();
-    if (IsRegisterOperand<D>(field))
-        RegisterCell(field).SetWord(uint16_t(ByteWidth::Signed(b)));
+    const unsigned field = DestinationField(c);
+    if (IsRegisterField<D>(field))
+        WordWidth::PutRegister(c, field & 7, uint16_t(ByteWidth::Signed(b)));
     else
-        WriteLocationAt(ResolveOperandOf<D>(field, ByteWidth::SizeMask)).SetByte(uint8_t(b));
-    SetLogicFlags<ByteWidth>(b);
-    return 0;
-}
-
-// Reads the destination field through SourceOperand and stores operation(x) back. A memory
-// destination is written through the write decode of the address that the read used, so the
-// addressing mode runs once; reads and writes of one address may reach different storage (ROM
-// reads, discarded writes). A register destination is written through the same register cell.
-// The caller has set SizeMask to W::SizeMask; D is the destination's operand class.
-template <class W, unsigned D = ClassAny, class Operation>
-[[gnu::always_inline]] inline uint16_t ModifyDestination(Operation operation)
-{
-    const unsigned field = DestinationField();
-    if (IsRegisterOperand<D>(field)) {
-        const Cell cell = RegisterCell(field);
-        W::Put(cell, operation(W::Get(cell)));
-        return 0;
-    }
-    const uint16_t address = ResolveOperandOf<D>(field, W::SizeMask);
-    const unsigned x = W::Get(ReadLocationAt(address));
-    W::Put(WriteLocationAt(address), operation(x));
+        WriteOperand<ByteWidth, D>(c, field, b);
+    SetLogicFlags<ByteWidth>(c, b);
     return 0;
 }

@@ -1,38 +1,108 @@
-// JMP and JSR, each a template on the operand class D of its destination field (Srcdst.h).
-// ExecBranch.cpp instantiates them with ClassAny for the decode tables and holds the branches,
-// RTS, MARK and SOB, which have no operand field. None of them changes a condition code.
+// Branches, JMP and JSR (templates on the operand class D of the destination field), RTS, MARK and
+// SOB. None of them changes a condition code.
 #pragma once
 
 #include "Exec.h"
 #include "Vectors.h"
 
+namespace exec {
+
+[[gnu::always_inline]] inline bool Set(const Core& c, uint16_t flag) { return (c.psw & flag) != 0; }
+// N XOR V lands in bit 1 (V's place) when N is shifted down onto it.
+[[gnu::always_inline]] inline bool NXorV(const Core& c) { return (((c.psw >> 2) ^ c.psw) & FlagV) != 0; }
+
+// The condition of each branch; the compound ones test Z first and otherwise defer to the simple
+// branch.
+template <Op B>
+[[gnu::always_inline]] inline bool Condition(const Core& c)
+{
+    // clang-format off
+    if constexpr (B == Op::TakeBranch) return true;
+    else if constexpr (B == Op::Bne) return !Set(c, FlagZ);
+    else if constexpr (B == Op::Beq) return Set(c, FlagZ);
+    else if constexpr (B == Op::Bge) return !NXorV(c);
+    else if constexpr (B == Op::Blt) return NXorV(c);
+    else if constexpr (B == Op::Bgt) return !Set(c, FlagZ) && !NXorV(c);
+    else if constexpr (B == Op::Ble) return Set(c, FlagZ) || NXorV(c);
+    else if constexpr (B == Op::Bpl) return !Set(c, FlagN);
+    else if constexpr (B == Op::Bmi) return Set(c, FlagN);
+    else if constexpr (B == Op::Bhi) return !Set(c, FlagZ) && !Set(c, FlagC);
+    else if constexpr (B == Op::Blos) return Set(c, FlagZ) || Set(c, FlagC);
+    else if constexpr (B == Op::Bvc) return !Set(c, FlagV);
+    else if constexpr (B == Op::Bvs) return Set(c, FlagV);
+    else if constexpr (B == Op::Bcc) return !Set(c, FlagC);
+    else { static_assert(B == Op::Bcs); return Set(c, FlagC); }
+    // clang-format on
+}
+
+} // namespace exec
+
+constexpr bool IsBranch(Op op) { return op >= Op::TakeBranch && op <= Op::Bcs; }
+
+// BR, and every conditional branch whose condition holds: PC += 2 * signed low byte.
+template <Op B>
+[[gnu::always_inline]] inline uint16_t Branch(Core& c)
+{
+    if (exec::Condition<B>(c))
+        c.pc = uint16_t(c.pc + int8_t(uint8_t(c.opcode)) * 2);
+    return 0;
+}
+
 // A register has no address to jump to: trap before touching anything.
 struct JmpOp {
-    template <unsigned D> static uint16_t Run()
+    template <unsigned D> static uint16_t Run(Core& c)
     {
-        const unsigned field = DestinationField();
-        if (IsRegisterOperand<D>(field))
+        if (IsRegisterField<D>(DestinationField(c)))
             return RegisterJumpVector;
-        SizeMask = 0xFFFE;
-        PC.SetWord(ResolveOperandOf<D>(field, 0xFFFE));
+        c.mask = 0xFFFE;
+        c.pc = Resolve<D>(c, DestinationField(c), 0xFFFE);
         return 0;
     }
 };
 
 struct JsrOp {
-    template <unsigned D> static uint16_t Run()
+    template <unsigned D> static uint16_t Run(Core& c)
     {
-        const unsigned field = DestinationField();
-        if (IsRegisterOperand<D>(field))
+        if (IsRegisterField<D>(DestinationField(c)))
             return RegisterJumpVector;
-        SizeMask = 0xFFFE;
+        c.mask = 0xFFFE;
         // The destination's side effects (index word, autoincrement) come before the push.
-        const uint16_t target = ResolveOperandOf<D>(field, 0xFFFE) & 0xFFFE;
-        const Cell linkage = RegisterCell(RegisterField());
+        const uint16_t target = Resolve<D>(c, DestinationField(c), 0xFFFE) & 0xFFFE;
+        const unsigned linkage = RegisterField(c);
         // The linkage register is read after SP has been lowered, so JSR SP pushes the lowered value.
-        WriteLocationAt(ResolveClass<4 + ClassSpPc>(6, 0xFFFE)).SetWord(linkage.Word());
-        linkage.SetWord(PC.Word());
-        PC.SetWord(target);
+        const uint16_t address = ResolvePush(c);
+        c.Write(address).SetWord(c.Reg(linkage));
+        c.SetReg(linkage, c.pc);
+        c.pc = target;
         return 0;
     }
 };
+
+[[gnu::always_inline]] inline uint16_t Rts(Core& c)
+{
+    c.mask = 0xFFFE;
+    const unsigned linkage = c.opcode & 7;
+    c.pc = c.Reg(linkage) & 0xFFFE;
+    c.SetReg(linkage, Pop(c));
+    return 0;
+}
+
+// SP drops the NN parameter words that follow the MARK on the stack, then returns through R5.
+[[gnu::always_inline]] inline uint16_t Mark(Core& c)
+{
+    c.mask = 0xFFFE;
+    c.r[6] = uint16_t(c.pc + 2 * (c.opcode & 0x3F));
+    c.pc = c.r[5] & 0xFFFE;
+    c.r[5] = Pop(c);
+    return 0;
+}
+
+[[gnu::always_inline]] inline uint16_t Sob(Core& c)
+{
+    const unsigned n = RegisterField(c);
+    const uint16_t count = uint16_t(c.Reg(n) - 1);
+    c.SetReg(n, count);
+    if (count != 0)
+        c.pc = uint16_t(c.pc - 2 * (c.opcode & 0x3F));
+    return 0;
+}

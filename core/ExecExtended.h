@@ -1,6 +1,6 @@
 // Extended arithmetic: MUL, DIV, ASH, ASHC and XOR on a register or the register pair R (high
 // word), R OR 1 (low word), each a template on the operand class D of its operand field
-// (Srcdst.h). For an odd R both halves of the pair are the same register, so of two stores the
+// (Operands.h). For an odd R both halves of the pair are the same register, so of two stores the
 // second one remains.
 //
 // The arithmetic is done on 64-bit values: the one quotient that does not fit 32 bits
@@ -13,63 +13,90 @@
 
 namespace exec {
 
-inline int32_t ReadPair(unsigned r)
+[[gnu::always_inline]] inline int32_t ReadPair(const Core& c, unsigned r)
 {
-    return int32_t((uint32_t(RegisterCell(r).Word()) << 16) | RegisterCell(r | 1).Word());
+    return int32_t((uint32_t(c.Reg(r)) << 16) | c.Reg(r | 1));
 }
 
 // High word into R first, so that an odd R ends up holding the low word.
-inline void WritePair(unsigned r, uint32_t value)
+[[gnu::always_inline]] inline void WritePair(Core& c, unsigned r, uint32_t value)
 {
-    RegisterCell(r).SetWord(uint16_t(value >> 16));
-    RegisterCell(r | 1).SetWord(uint16_t(value));
+    c.SetReg(r, uint16_t(value >> 16));
+    c.SetReg(r | 1, uint16_t(value));
 }
 
 template <unsigned D>
-[[gnu::always_inline]] inline unsigned ReadWordOperand()
+[[gnu::always_inline]] inline unsigned ReadWordOperand(Core& c)
 {
-    SizeMask = WordWidth::SizeMask;
-    return SourceOperandOf<D>(DestinationField(), WordWidth::SizeMask).Word();
+    c.mask = WordWidth::SizeMask;
+    return ReadOperand<WordWidth, D>(c, DestinationField(c));
 }
 
-// Shifts value (sign-extended to 64 bits, width 16 or 32) by the count in bits 5-0 (-32 to +31),
-// setting C and V in PSW (cleared by the caller). In ExecExtended.cpp.
-int64_t ShiftArithmetic(int64_t value, unsigned count, int width);
+// A shift's result and the C and V bits it sets.
+struct Shifted {
+    int64_t value;
+    uint16_t flags;
+};
+
+// Shifts value (sign-extended to 64 bits, width 16 or 32) by the count in bits 5-0 (-32 to +31).
+// C is the last bit shifted out. V is set when the sign changes at some step of a left shift,
+// which is when the bits from the new sign position up to the top are not all equal.
+// Right shifts never set V.
+[[gnu::always_inline]] inline Shifted ShiftArithmetic(int64_t value, unsigned count, int width)
+{
+    if (count == 0)
+        return {value, 0};
+    if (count & 0x20) {
+        // A right shift by the width or more leaves only copies of the sign, like a shift by
+        // exactly the width.
+        const int places = std::min(64 - int(count), width);
+        return {value >> places, uint16_t(((value >> (places - 1)) & 1) ? FlagC : 0)};
+    }
+    const int places = int(count);
+    if (places >= width) {
+        // Every bit has gone out through the sign, so it changed unless all were 0; past the
+        // width the last bit out is a zero that entered at the bottom.
+        return {0, uint16_t((value != 0 ? FlagV : 0) | (places == width && (value & 1) ? FlagC : 0))};
+    }
+    const int64_t top = value >> (width - 1 - places);
+    return {int64_t(uint64_t(value) << places),
+            uint16_t((((value >> (width - places)) & 1) ? FlagC : 0) | (top != 0 && top != -1 ? FlagV : 0))};
+}
 
 } // namespace exec
 
 struct MulOp {
-    template <unsigned D> static uint16_t Run()
+    template <unsigned D> static uint16_t Run(Core& c)
     {
-        const int32_t s = int16_t(exec::ReadWordOperand<D>());
-        const unsigned r = RegisterField();
-        const int32_t p = int16_t(RegisterCell(r).Word()) * s;
-        const uint16_t c = (p < -32768 || p > 32767) ? FlagC : 0;
-        PSW = uint16_t((PSW & 0xFFF0) | c | (p < 0 ? FlagN : 0) | (p == 0 ? FlagZ : 0));
-        exec::WritePair(r, uint32_t(p));
+        const int32_t s = int16_t(exec::ReadWordOperand<D>(c));
+        const unsigned r = RegisterField(c);
+        const int32_t p = int16_t(c.Reg(r)) * s;
+        const uint16_t carry = (p < -32768 || p > 32767) ? FlagC : 0;
+        c.psw = uint16_t((c.psw & 0xFFF0) | carry | SignedNZBits(p));
+        exec::WritePair(c, r, uint32_t(p));
         return 0;
     }
 };
 
 struct DivOp {
-    template <unsigned D> static uint16_t Run()
+    template <unsigned D> static uint16_t Run(Core& c)
     {
-        const int64_t d = int16_t(exec::ReadWordOperand<D>());
-        PSW &= 0xFFF0;
+        const int64_t d = int16_t(exec::ReadWordOperand<D>(c));
+        c.psw &= 0xFFF0;
         if (d == 0) {
-            PSW |= FlagV | FlagC;
+            c.psw |= FlagV | FlagC;
             return 0;
         }
-        const unsigned r = RegisterField();
-        const int64_t n = exec::ReadPair(r);
+        const unsigned r = RegisterField(c);
+        const int64_t n = exec::ReadPair(c, r);
         const int64_t q = n / d;
         const int64_t m = n % d;
-        RegisterCell(r | 1).SetWord(uint16_t(m));
-        RegisterCell(r).SetWord(uint16_t(q));
+        c.SetReg(r | 1, uint16_t(m));
+        c.SetReg(r, uint16_t(q));
         // N and Z describe the whole quotient; clamping keeps its sign for 0x80000000 / -1.
-        SetNZ(int32_t(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX)));
+        c.psw |= SignedNZBits(int32_t(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX)));
         if (q < -32768 || q > 32767)
-            PSW |= FlagV;
+            c.psw |= FlagV;
         return 0;
     }
 };
@@ -77,31 +104,31 @@ struct DivOp {
 // The register is read before the operand is resolved, so an autoincrement of R by the operand
 // field is not seen.
 struct AshOp {
-    template <unsigned D> static uint16_t Run()
+    template <unsigned D> static uint16_t Run(Core& c)
     {
-        SizeMask = WordWidth::SizeMask;
-        const unsigned r = RegisterField();
-        const int64_t value = int16_t(RegisterCell(r).Word());
-        const unsigned count = exec::ReadWordOperand<D>() & 0x3F;
-        PSW &= 0xFFF0;
-        const uint16_t result = uint16_t(exec::ShiftArithmetic(value, count, 16));
-        RegisterCell(r).SetWord(result);
-        SetNZ(int16_t(result));
+        c.mask = WordWidth::SizeMask;
+        const unsigned r = RegisterField(c);
+        const int64_t value = int16_t(c.Reg(r));
+        const unsigned count = exec::ReadWordOperand<D>(c) & 0x3F;
+        const exec::Shifted shifted = exec::ShiftArithmetic(value, count, 16);
+        const uint16_t result = uint16_t(shifted.value);
+        c.SetReg(r, result);
+        c.psw = uint16_t((c.psw & 0xFFF0) | shifted.flags | SignedNZBits(int16_t(result)));
         return 0;
     }
 };
 
 struct AshcOp {
-    template <unsigned D> static uint16_t Run()
+    template <unsigned D> static uint16_t Run(Core& c)
     {
-        SizeMask = WordWidth::SizeMask;
-        const unsigned r = RegisterField();
-        const int64_t value = exec::ReadPair(r);
-        const unsigned count = exec::ReadWordOperand<D>() & 0x3F;
-        PSW &= 0xFFF0;
-        const uint32_t result = uint32_t(exec::ShiftArithmetic(value, count, 32));
-        exec::WritePair(r, result);
-        SetNZ(int32_t(result));
+        c.mask = WordWidth::SizeMask;
+        const unsigned r = RegisterField(c);
+        const int64_t value = exec::ReadPair(c, r);
+        const unsigned count = exec::ReadWordOperand<D>(c) & 0x3F;
+        const exec::Shifted shifted = exec::ShiftArithmetic(value, count, 32);
+        const uint32_t result = uint32_t(shifted.value);
+        exec::WritePair(c, r, result);
+        c.psw = uint16_t((c.psw & 0xFFF0) | shifted.flags | SignedNZBits(int32_t(result)));
         return 0;
     }
 };
@@ -109,13 +136,14 @@ struct AshcOp {
 // R is read after the destination has been resolved, so an autoincrement of R by the
 // destination field is seen.
 struct XorOp {
-    template <unsigned D> static uint16_t Run()
+    template <unsigned D> static uint16_t Run(Core& c)
     {
-        SizeMask = WordWidth::SizeMask;
-        return ModifyDestination<WordWidth, D>([](unsigned x) {
-            const unsigned r = x ^ RegisterCell(RegisterField()).Word();
-            SetLogicFlags<WordWidth>(r);
+        c.mask = WordWidth::SizeMask;
+        ModifyOperand<WordWidth, D>(c, DestinationField(c), [&c](unsigned x) {
+            const unsigned r = x ^ c.Reg(RegisterField(c));
+            SetLogicFlags<WordWidth>(c, r);
             return r;
         });
+        return 0;
     }
 };

@@ -1,7 +1,6 @@
 // Single-operand instructions: CLR through ASL and their byte forms, SWAB, SXT and the status
-// moves MTPS and MFPS, each a template on the operand class D of its destination field (Srcdst.h).
-// ExecSingle.cpp instantiates them with ClassAny for the decode tables; the derived dispatch
-// instantiates every class. None of them traps.
+// moves MTPS and MFPS, each a template on the operand class D of its destination field
+// (Operands.h). None of them traps.
 #pragma once
 
 #include "ExecAlu.h"
@@ -11,102 +10,102 @@ namespace exec {
 // PSW := (PSW AND keep) OR vc, then N and Z from r. keep is 0xFFF1 where C survives the
 // instruction and 0xFFF0 where vc carries the new C.
 template <class W>
-[[gnu::always_inline]] inline void SetFlags(unsigned r, uint16_t keep, uint16_t vc)
+[[gnu::always_inline]] inline void SetFlags(Core& c, unsigned r, uint16_t keep, uint16_t vc)
 {
-    PSW = uint16_t((PSW & keep) | vc | NZBits<W>(r & W::Mask));
+    c.psw = uint16_t((c.psw & keep) | vc | NZBits<W>(r & W::Mask));
 }
 
 // The shifts and rotates: C is the bit shifted out, then V := N XOR C.
 template <class W>
-[[gnu::always_inline]] inline unsigned ShiftResult(unsigned r, bool carry)
+[[gnu::always_inline]] inline unsigned ShiftResult(Core& c, unsigned r, bool carry)
 {
     r &= W::Mask;
     const uint16_t n = (r & W::Sign) ? 1 : 0;
-    const uint16_t c = carry ? 1 : 0;
-    PSW = uint16_t((PSW & 0xFFF0) | c | ((n ^ c) << 1) | NZBits<W>(r));
+    const uint16_t out = carry ? 1 : 0;
+    c.psw = uint16_t((c.psw & 0xFFF0) | out | ((n ^ out) << 1) | NZBits<W>(r));
     return r;
 }
 
-[[gnu::always_inline]] inline unsigned Carry() { return PSW & FlagC; }
+[[gnu::always_inline]] inline unsigned Carry(const Core& c) { return c.psw & FlagC; }
 
 template <class W> struct Complement {
-    static unsigned Apply(unsigned x)
+    static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = ~x & W::Mask;
-        SetFlags<W>(r, 0xFFF1, FlagC);
+        SetFlags<W>(core, r, 0xFFF1, FlagC);
         return r;
     }
 };
 
 template <class W> struct Increment {
-    static unsigned Apply(unsigned x)
+    static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = (x + 1) & W::Mask;
-        SetFlags<W>(r, 0xFFF1, r == W::Sign ? FlagV : 0);
+        SetFlags<W>(core, r, 0xFFF1, r == W::Sign ? FlagV : 0);
         return r;
     }
 };
 
 template <class W> struct Decrement {
-    static unsigned Apply(unsigned x)
+    static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = (x - 1) & W::Mask;
-        SetFlags<W>(r, 0xFFF1, r == W::Sign - 1 ? FlagV : 0);
+        SetFlags<W>(core, r, 0xFFF1, r == W::Sign - 1 ? FlagV : 0);
         return r;
     }
 };
 
 template <class W> struct Negate {
-    static unsigned Apply(unsigned x)
+    static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = (0 - x) & W::Mask;
-        SetFlags<W>(r, 0xFFF0, uint16_t((x == W::Sign ? FlagV : 0) | (r != 0 ? FlagC : 0)));
+        SetFlags<W>(core, r, 0xFFF0, uint16_t((x == W::Sign ? FlagV : 0) | (r != 0 ? FlagC : 0)));
         return r;
     }
 };
 
 template <class W> struct AddCarry {
-    static unsigned Apply(unsigned x)
+    static unsigned Apply(Core& core, unsigned x)
     {
-        const unsigned c = Carry();
+        const unsigned c = Carry(core);
         const unsigned r = (x + c) & W::Mask;
-        SetFlags<W>(r, 0xFFF0, uint16_t((c && x == W::Sign - 1 ? FlagV : 0) | (c && x == W::Mask ? FlagC : 0)));
+        SetFlags<W>(core, r, 0xFFF0, uint16_t((c && x == W::Sign - 1 ? FlagV : 0) | (c && x == W::Mask ? FlagC : 0)));
         return r;
     }
 };
 
 template <class W> struct SubtractCarry {
-    static unsigned Apply(unsigned x)
+    static unsigned Apply(Core& core, unsigned x)
     {
-        const unsigned c = Carry();
+        const unsigned c = Carry(core);
         const unsigned r = (x - c) & W::Mask;
-        SetFlags<W>(r, 0xFFF0, uint16_t((c && x == W::Sign ? FlagV : 0) | (c && x == 0 ? FlagC : 0)));
+        SetFlags<W>(core, r, 0xFFF0, uint16_t((c && x == W::Sign ? FlagV : 0) | (c && x == 0 ? FlagC : 0)));
         return r;
     }
 };
 
 template <class W> struct RotateRight {
-    static unsigned Apply(unsigned x) { return ShiftResult<W>((x >> 1) | (Carry() ? W::Sign : 0), x & 1); }
+    static unsigned Apply(Core& core, unsigned x) { return ShiftResult<W>(core, (x >> 1) | (Carry(core) ? W::Sign : 0), x & 1); }
 };
 
 template <class W> struct RotateLeft {
-    static unsigned Apply(unsigned x) { return ShiftResult<W>((x << 1) | Carry(), x & W::Sign); }
+    static unsigned Apply(Core& core, unsigned x) { return ShiftResult<W>(core, (x << 1) | Carry(core), x & W::Sign); }
 };
 
 template <class W> struct ShiftRight {
-    static unsigned Apply(unsigned x) { return ShiftResult<W>((x >> 1) | (x & W::Sign), x & 1); }
+    static unsigned Apply(Core& core, unsigned x) { return ShiftResult<W>(core, (x >> 1) | (x & W::Sign), x & 1); }
 };
 
 template <class W> struct ShiftLeft {
-    static unsigned Apply(unsigned x) { return ShiftResult<W>(x << 1, x & W::Sign); }
+    static unsigned Apply(Core& core, unsigned x) { return ShiftResult<W>(core, x << 1, x & W::Sign); }
 };
 
 // A word operation whose N and Z describe the new low byte, the old high byte.
 struct SwapBytes {
-    static unsigned Apply(unsigned x)
+    static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = ((x >> 8) | (x << 8)) & 0xFFFF;
-        SetFlags<ByteWidth>(r & 0xFF, 0xFFF0, 0);
+        SetFlags<ByteWidth>(core, r & 0xFF, 0xFFF0, 0);
         return r;
     }
 };
@@ -116,63 +115,64 @@ struct SwapBytes {
 // A read-modify-write of the destination by Operation::Apply.
 template <class W, class Operation>
 struct ModifyOp {
-    template <unsigned D> static uint16_t Run()
+    template <unsigned D> static uint16_t Run(Core& c)
     {
-        SizeMask = W::SizeMask;
-        return ModifyDestination<W, D>(Operation::Apply);
+        c.mask = W::SizeMask;
+        ModifyOperand<W, D>(c, DestinationField(c), [&c](unsigned x) { return Operation::Apply(c, x); });
+        return 0;
     }
 };
 
 template <class W>
 struct ClearOp {
-    template <unsigned D> static uint16_t Run()
+    template <unsigned D> static uint16_t Run(Core& c)
     {
-        SizeMask = W::SizeMask;
-        W::Put(DestinationOperandOf<D>(DestinationField(), W::SizeMask), 0);
-        PSW = uint16_t((PSW & 0xFFF0) | FlagZ);
+        c.mask = W::SizeMask;
+        WriteOperand<W, D>(c, DestinationField(c), 0);
+        c.psw = uint16_t((c.psw & 0xFFF0) | FlagZ);
         return 0;
     }
 };
 
 template <class W>
 struct TestOp {
-    template <unsigned D> static uint16_t Run()
+    template <unsigned D> static uint16_t Run(Core& c)
     {
-        SizeMask = W::SizeMask;
-        exec::SetFlags<W>(W::Get(SourceOperandOf<D>(DestinationField(), W::SizeMask)), 0xFFF0, 0);
+        c.mask = W::SizeMask;
+        exec::SetFlags<W>(c, ReadOperand<W, D>(c, DestinationField(c)), 0xFFF0, 0);
         return 0;
     }
 };
 
 // Z := NOT N, V cleared; N and C stay.
 struct SxtOp {
-    template <unsigned D> static uint16_t Run()
+    template <unsigned D> static uint16_t Run(Core& c)
     {
-        SizeMask = WordWidth::SizeMask;
-        const bool negative = (PSW & FlagN) != 0;
-        DestinationOperandOf<D>(DestinationField(), WordWidth::SizeMask).SetWord(negative ? 0xFFFF : 0);
-        PSW = uint16_t((PSW & ~(FlagZ | FlagV)) | (negative ? 0 : FlagZ));
+        c.mask = WordWidth::SizeMask;
+        const bool negative = (c.psw & FlagN) != 0;
+        WriteOperand<WordWidth, D>(c, DestinationField(c), negative ? 0xFFFF : 0);
+        c.psw = uint16_t((c.psw & ~(FlagZ | FlagV)) | (negative ? 0 : FlagZ));
         return 0;
     }
 };
 
 // The T bit and the high byte (with the HALT-mode bit) cannot be changed by a program.
 struct MtpsOp {
-    template <unsigned D> static uint16_t Run()
+    template <unsigned D> static uint16_t Run(Core& c)
     {
-        SizeMask = ByteWidth::SizeMask;
-        const unsigned b = SourceOperandOf<D>(DestinationField(), ByteWidth::SizeMask).Byte();
-        PSW = uint16_t((b & 0xEF) | (PSW & 0xFF10));
+        c.mask = ByteWidth::SizeMask;
+        const unsigned b = ReadOperand<ByteWidth, D>(c, DestinationField(c));
+        c.psw = uint16_t((b & 0xEF) | (c.psw & 0xFF10));
         return 0;
     }
 };
 
 // The status byte moved as MOVB moves a byte.
 struct MfpsOp {
-    template <unsigned D> static uint16_t Run()
+    template <unsigned D> static uint16_t Run(Core& c)
     {
-        SizeMask = ByteWidth::SizeMask;
-        return MoveByteToDestination<D>(PSW & 0xFF);
+        c.mask = ByteWidth::SizeMask;
+        return MoveByteToDestination<D>(c, c.psw & 0xFF);
     }
 };
 

@@ -1,0 +1,64 @@
+// The processor's working state while instructions run: PC, PSW, the instruction word, the last
+// effective address and the size mask as plain values, and R0-R6 in an array of their own. The run
+// (Interpreter.cpp) copies the machine's registers (Def.h) in when it starts and back when it ends,
+// so that the compiler keeps this state in host registers from one instruction to the next; nothing
+// that is not inlined into the run may take its address.
+#pragma once
+
+#include "Bus.h"
+
+struct Core {
+    uint16_t pc = 0;
+    uint16_t psw = 0;
+    uint16_t opcode = 0;
+    uint16_t ea = 0;          // EffectiveAddress
+    uint16_t mask = 0xFFFE;   // SizeMask: 0xFFFE word, 0xFFFF byte
+    uint16_t ramTop = 0;      // RamTop, which no instruction changes
+    uint16_t* r = nullptr;    // R0-R6; R7 is pc
+
+    // A register by a number known only at run time; PC is not in the array.
+    [[gnu::always_inline]] uint16_t Reg(unsigned n) const { return n == 7 ? pc : r[n]; }
+    [[gnu::always_inline]] void SetReg(unsigned n, uint16_t v)
+    {
+        if (n == 7)
+            pc = v;
+        else
+            r[n] = v;
+    }
+    // A byte result into a register replaces its low byte only.
+    [[gnu::always_inline]] void SetRegByte(unsigned n, uint8_t b) { SetReg(n, uint16_t((Reg(n) & 0xFF00) | b)); }
+
+    // The bus with RamTop in hand.
+    [[gnu::always_inline]] Cell Read(uint16_t a) const { return ReadLocationAt(a, ramTop); }
+    [[gnu::always_inline]] Cell Write(uint16_t a) const { return WriteLocationAt(a, ramTop); }
+    // A word read that leaves its address in ea, as every access of the bus does.
+    [[gnu::always_inline]] uint16_t ReadWord(uint16_t a)
+    {
+        ea = a;
+        return Read(a).Word();
+    }
+
+    // Copies the machine's processor state in, and back out; regs holds R0-R6 meanwhile.
+    void Load(uint16_t* regs)
+    {
+        r = regs;
+        for (unsigned n = 0; n < 7; ++n)
+            r[n] = RegisterCell(n).Word();
+        pc = PC.Word();
+        psw = PSW;
+        opcode = Opcode;
+        ea = EffectiveAddress;
+        mask = SizeMask;
+        ramTop = RamTop;
+    }
+    void Store() const
+    {
+        for (unsigned n = 0; n < 7; ++n)
+            RegisterCell(n).SetWord(r[n]);
+        PC.SetWord(pc);
+        PSW = psw;
+        Opcode = opcode;
+        EffectiveAddress = ea;
+        SizeMask = mask;
+    }
+};

@@ -1,0 +1,145 @@
+// The processor's run: one function that executes steps with the processor's state in locals (Core.h)
+// and jumps from each instruction's code straight to the next one's through the derived dispatch.
+#include "Cpu.h"
+
+#include "Forms.h"
+
+namespace {
+
+// What makes every step take the long way: a latch, or the T bit (the trace trap).
+bool NeedsFullStep(const Core& c)
+{
+    return (ResetLatch | HaltRequest | StepLatch | WaitLatch | RttLatch) || (c.psw & FlagT) != 0;
+}
+
+// One label per form, numbered from 1000 so that the numbers need no leading zero: the label of form
+// K is Form<K + 1000>.
+#define PV27_DIGITS(p, X) X(p##0) X(p##1) X(p##2) X(p##3) X(p##4) X(p##5) X(p##6) X(p##7) X(p##8) X(p##9)
+#define PV27_TENS(p, X)                                                                                   \
+    PV27_DIGITS(p##0, X) PV27_DIGITS(p##1, X) PV27_DIGITS(p##2, X) PV27_DIGITS(p##3, X)                   \
+    PV27_DIGITS(p##4, X) PV27_DIGITS(p##5, X) PV27_DIGITS(p##6, X) PV27_DIGITS(p##7, X)                   \
+    PV27_DIGITS(p##8, X) PV27_DIGITS(p##9, X)
+#define PV27_HUNDREDS(p, X)                                                                               \
+    PV27_TENS(p##0, X) PV27_TENS(p##1, X) PV27_TENS(p##2, X) PV27_TENS(p##3, X) PV27_TENS(p##4, X)        \
+    PV27_TENS(p##5, X) PV27_TENS(p##6, X) PV27_TENS(p##7, X) PV27_TENS(p##8, X) PV27_TENS(p##9, X)
+#define PV27_FORM_SLOTS(X) PV27_HUNDREDS(1, X)
+constexpr unsigned FormSlots = 1000;
+static_assert(FormCount <= FormSlots);
+
+
+} // namespace
+
+RunResult RunCore(int64_t budget, int64_t maxSteps, int32_t breakAddress)
+{
+#define PV27_LABEL_ADDRESS(n) &&Form##n,
+    static void* const labels[] = {PV27_FORM_SLOTS(PV27_LABEL_ADDRESS)};
+#undef PV27_LABEL_ADDRESS
+
+    uint16_t registers[7];
+    Core c;
+    c.Load(registers);
+    int64_t left = budget;
+    int64_t stepsLeft = maxSteps;
+    int32_t cost = 8;
+    uint16_t vector = 0;
+    bool full = NeedsFullStep(c);
+
+// The instruction fetch, addressing mode 2 on PC, and the jump to the word's code.
+#define PV27_FETCH_AND_GO                                                                                 \
+    do {                                                                                                  \
+        c.mask = 0xFFFE;                                                                                  \
+        c.ea = c.pc;                                                                                      \
+        const Cell cell = c.Read(c.pc);                                                                   \
+        c.pc = uint16_t(c.pc + 2);                                                                        \
+        c.opcode = cell.Word();                                                                           \
+        goto* labels[DispatchTable[c.opcode]];                                                            \
+    } while (0)
+
+// The end of a step, part of every form's code: with no vector, an even PC, no latch and no T bit
+// there is nothing to finish; the run goes on unless it has reached a limit or a stopped clock.
+#define PV27_END_OF_STEP                                                                                  \
+    do {                                                                                                  \
+        if (__builtin_expect(vector != 0 || (c.pc & 1) != 0 || full, 0))                                  \
+            goto Finish;                                                                                  \
+        left -= cost;                                                                                     \
+        if (__builtin_expect(--stepsLeft == 0 || left <= 0 || c.pc == breakAddress, 0))                   \
+            goto Out;                                                                                     \
+        const uint16_t control = ControlRegister.Word();                                                  \
+        if (__builtin_expect(!(control & ControlRunning), 0))                                             \
+            goto Step;                                                                                    \
+        cost = (control & ControlFastClock) ? 1 : 8;                                                      \
+        PV27_FETCH_AND_GO;                                                                                \
+    } while (0)
+
+Step: {
+    const uint16_t control = ControlRegister.Word();
+    cost = (control & ControlFastClock) ? 1 : 8;
+    // Running with every latch clear is by far the commonest state: then nothing below changes
+    // anything (a held key only sets the running bit again).
+    if (full || !(control & ControlRunning)) {
+        // Charged even while the clock is stopped.
+        if (ResetLatch) {
+            cost *= 8;
+            ResetLatch = false;
+        }
+        if (KeyIndex1 != 0 || KeyIndex2 != 0)
+            ControlRegister.SetWord(ControlRegister.Word() | ControlRunning);
+        // Stopped: a pending HALT request stays pending until the clock runs.
+        if (!(ControlRegister.Word() & ControlRunning))
+            goto Account;
+        if (HaltRequest)
+            WaitLatch = false;
+        // The monitor cannot be interrupted, and the instruction after `step` always runs.
+        if (StepLatch || (c.psw & HaltModeBit))
+            HaltRequest = false;
+        StepLatch = false;
+        if (WaitLatch)
+            goto Account;
+        if (HaltRequest) {
+            // HALT in place of the next instruction, which stays unfetched: PC is not advanced.
+            HaltRequest = false;
+            c.opcode = 0x0000;
+            goto* labels[DispatchTable[0]];
+        }
+    }
+    PV27_FETCH_AND_GO;
+}
+
+#define PV27_FORM(n)                                                                                      \
+    Form##n:                                                                                              \
+    if constexpr (n - 1000 < FormCount) {                                                                 \
+        vector = RunForm<n - 1000>(c);                                                                    \
+        if constexpr (forms::ChangesLatchesOrT(FormAt(n - 1000).op))                                      \
+            full = true;                                                                                  \
+        PV27_END_OF_STEP;                                                                                 \
+    } else {                                                                                              \
+        __builtin_unreachable();                                                                          \
+    }
+    PV27_FORM_SLOTS(PV27_FORM)
+#undef PV27_FORM
+
+// The end of a step that executed an instruction, the long way: PC made even, the trace trap, the
+// trap entry.
+Finish:
+    if (c.pc & 1)
+        c.pc &= 0xFFFE;
+    // The T bit tested is the one the instruction left; RTT's latch defers the trap by one step.
+    if ((c.psw & FlagT) && vector == 0 && !RttLatch)
+        vector = BptVector; // the trace trap shares the vector of BPT
+    if (vector != 0)
+        TrapEntry(c, vector);
+    RttLatch = false;
+    vector = 0;
+    full = NeedsFullStep(c);
+Account:
+    left -= cost;
+    if (--stepsLeft == 0 || left <= 0 || c.pc == breakAddress)
+        goto Out;
+    goto Step;
+
+Out:
+    c.Store();
+    return {budget - left, maxSteps - stepsLeft};
+#undef PV27_FETCH_AND_GO
+#undef PV27_END_OF_STEP
+}

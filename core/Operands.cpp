@@ -1,0 +1,31 @@
+// The out-of-line resolution of the fields that the handlers are not instantiated for.
+#include "Operands.h"
+
+namespace {
+
+template <unsigned C>
+uint16_t ResolveSlot(Core& c, unsigned n, uint16_t mask)
+{
+    return ResolveClass<C>(c, n, mask);
+}
+
+using Slot = uint16_t (*)(Core&, unsigned, uint16_t);
+
+// Every memory class; the register classes never come here.
+constexpr Slot Slots[OperandClasses] = {
+    nullptr,         ResolveSlot<1>, ResolveSlot<2>, ResolveSlot<3>,  ResolveSlot<4>,
+    ResolveSlot<5>,  ResolveSlot<6>, ResolveSlot<7>, ResolveSlot<8>,  ResolveSlot<9>,
+    ResolveSlot<10>, ResolveSlot<11>, ResolveSlot<12>, nullptr,
+};
+
+} // namespace
+
+Resolved ResolveOutOfLine(unsigned field, uint16_t mask, uint16_t* registers, uint16_t pc, uint16_t ramTop)
+{
+    Core c;
+    c.r = registers;
+    c.pc = pc;
+    c.ramTop = ramTop;
+    const uint16_t address = Slots[OperandClassOf(field)](c, field & 7, mask);
+    return {address, c.pc};
+}

@@ -1,0 +1,237 @@
+// Operand addressing: a 6-bit field (mode * 8 + register) becomes a register or an address in ea,
+// with the mode's register side effects.
+//
+// ModeTable is the definition of the 64 fields: each field's operand class, the fields that resolve
+// alike up to the register number. The handlers are instantiated for the commonest classes
+// (DispatchClassOf), whose fields are resolved by the code of their class with no table lookup at
+// run time; the other fields are resolved through ModeTable by one function out of line.
+#pragma once
+
+#include "Core.h"
+
+// In modes 1-5, R0-R5 use the size mask and SP and PC do not, so those modes make two classes each;
+// mode 0 makes two, since PC is held apart from R0-R6 while instructions run.
+constexpr unsigned ClassRegister = 0;       // mode 0, R0-R6
+constexpr unsigned ClassSpPc = 5;           // added to modes 1-5 for SP and PC: classes 6-10
+constexpr unsigned ClassIndex = 11;         // mode 6, any register
+constexpr unsigned ClassIndexDeferred = 12; // mode 7, any register
+constexpr unsigned ClassRegisterPc = 13;    // mode 0, PC
+constexpr unsigned OperandClasses = 14;
+
+// Index = mode * 8 + register.
+// clang-format off
+constexpr uint8_t ModeTable[64] = {
+    //  R0  R1  R2  R3  R4  R5  SP  PC
+        0,  0,  0,  0,  0,  0,  0,  13, // mode 0: Rn
+        1,  1,  1,  1,  1,  1,  6,  6,  // mode 1: (Rn)
+        2,  2,  2,  2,  2,  2,  7,  7,  // mode 2: (Rn)+, #n
+        3,  3,  3,  3,  3,  3,  8,  8,  // mode 3: @(Rn)+, @#a
+        4,  4,  4,  4,  4,  4,  9,  9,  // mode 4: -(Rn)
+        5,  5,  5,  5,  5,  5,  10, 10, // mode 5: @-(Rn)
+        11, 11, 11, 11, 11, 11, 11, 11, // mode 6: X(Rn), a
+        12, 12, 12, 12, 12, 12, 12, 12, // mode 7: @X(Rn), @a
+};
+// clang-format on
+
+constexpr unsigned OperandClassOf(unsigned field) { return ModeTable[field & 0x3F]; }
+constexpr bool IsRegisterClass(unsigned c) { return c == ClassRegister || c == ClassRegisterPc; }
+
+// The classes that the handlers are instantiated for: R0-R6, (Rn), (Rn)+, -(Rn), (SP)+ and #n,
+// X(Rn) and a. Every other field (PC in mode 0, the deferred modes, -(SP)) is of ClassAny to them.
+// Instantiating every class would make the run's code about four times as large, for fields that
+// programs seldom use.
+constexpr unsigned ClassAny = OperandClasses;
+constexpr uint8_t DispatchClasses[] = {ClassRegister, 1, 2, 4, 2 + ClassSpPc, ClassIndex, ClassAny};
+constexpr unsigned DispatchClassCount = sizeof DispatchClasses;
+
+// The position in DispatchClasses of the class that a field is dispatched by.
+constexpr unsigned DispatchClassIndex(unsigned field)
+{
+    const unsigned c = OperandClassOf(field);
+    for (unsigned i = 0; i + 1 < DispatchClassCount; ++i)
+        if (DispatchClasses[i] == c)
+            return i;
+    return DispatchClassCount - 1;
+}
+
+// The word after the instruction (or after the previous index word); PC moves past it at once, so
+// the register of X(PC) is read after the move.
+[[gnu::always_inline]] inline uint16_t FetchIndexWord(Core& c)
+{
+    const uint16_t pc = c.pc;
+    const uint16_t x = c.ReadWord(pc);
+    c.pc = uint16_t(pc + 2);
+    return x;
+}
+
+// Resolves register n in memory class C for the size mask `mask`: sets ea, applies the register
+// side effect and returns the address. Registers R0-R5 use the mask: ANDed into an address it drops
+// bit 0 of a word address, subtracted from a register it steps by 2 (word) or 1 (byte). SP and PC
+// never do: they step by 2 and their value is used as an address as it stands, so a byte push keeps
+// the stack aligned and an odd SP or PC reaches an odd address. In the index modes all eight
+// registers behave alike.
+template <unsigned C>
+[[gnu::always_inline]] inline uint16_t ResolveClass(Core& c, unsigned n, uint16_t mask)
+{
+    static_assert(!IsRegisterClass(C) && C < OperandClasses);
+    uint16_t address;
+    if constexpr (C == 1) { // (Rn)
+        address = c.r[n] & mask;
+    } else if constexpr (C == 2) { // (Rn)+
+        const uint16_t v = c.r[n];
+        c.r[n] = uint16_t(v - mask);
+        address = v & mask;
+    } else if constexpr (C == 3) { // @(Rn)+
+        const uint16_t v = c.r[n];
+        c.r[n] = uint16_t(v + 2);
+        address = c.ReadWord(v & 0xFFFE) & mask;
+    } else if constexpr (C == 4) { // -(Rn)
+        const uint16_t v = uint16_t(c.r[n] + mask);
+        c.r[n] = v;
+        address = v & mask;
+    } else if constexpr (C == 5) { // @-(Rn)
+        const uint16_t v = uint16_t(c.r[n] - 2);
+        c.r[n] = v;
+        address = c.ReadWord(v & 0xFFFE) & mask;
+    } else if constexpr (C == 1 + ClassSpPc) { // (SP), (PC)
+        address = c.Reg(n);
+    } else if constexpr (C == 2 + ClassSpPc) { // (SP)+, #n
+        const uint16_t v = c.Reg(n);
+        c.SetReg(n, uint16_t(v + 2));
+        address = v;
+    } else if constexpr (C == 3 + ClassSpPc) { // @(SP)+, @#a
+        const uint16_t v = c.Reg(n);
+        c.SetReg(n, uint16_t(v + 2));
+        address = c.ReadWord(v) & mask;
+    } else if constexpr (C == 4 + ClassSpPc) { // -(SP), -(PC)
+        const uint16_t v = uint16_t(c.Reg(n) - 2);
+        c.SetReg(n, v);
+        address = v;
+    } else if constexpr (C == 5 + ClassSpPc) { // @-(SP), @-(PC)
+        const uint16_t v = uint16_t(c.Reg(n) - 2);
+        c.SetReg(n, v);
+        address = c.ReadWord(v) & mask;
+    } else if constexpr (C == ClassIndex) { // X(Rn), a
+        const uint16_t x = FetchIndexWord(c);
+        address = uint16_t(x + c.Reg(n)) & mask;
+    } else { // @X(Rn), @a
+        const uint16_t x = FetchIndexWord(c);
+        address = c.ReadWord(uint16_t(x + c.Reg(n)) & 0xFFFE) & mask;
+    }
+    c.ea = address;
+    return address;
+}
+
+// Resolution of a memory field of any class through ModeTable, out of line: it takes the state
+// that a resolution reads and changes by value, so that the run's state never leaves its registers.
+struct Resolved {
+    uint16_t address;
+    uint16_t pc;
+};
+Resolved ResolveOutOfLine(unsigned field, uint16_t mask, uint16_t* registers, uint16_t pc, uint16_t ramTop);
+
+// Resolves a memory field of dispatch class C. Callers test IsRegisterField first; the register
+// class only compiles here, it never gets here.
+template <unsigned C>
+[[gnu::always_inline]] inline uint16_t Resolve(Core& c, unsigned field, uint16_t mask)
+{
+    if constexpr (IsRegisterClass(C)) {
+        return 0;
+    } else if constexpr (C == ClassAny) {
+        const Resolved resolved = ResolveOutOfLine(field, mask, c.r, c.pc, c.ramTop);
+        c.pc = resolved.pc;
+        c.ea = resolved.address;
+        return resolved.address;
+    } else {
+        return ResolveClass<C>(c, field & 7, mask);
+    }
+}
+
+// Whether a field of dispatch class C names a register: of ClassAny only PC does.
+template <unsigned C>
+[[gnu::always_inline]] inline bool IsRegisterField(unsigned field)
+{
+    if constexpr (C == ClassAny)
+        return (field & 0x3F) == 7;
+    else
+        return IsRegisterClass(C);
+}
+
+// The stack's own fields.
+[[gnu::always_inline]] inline uint16_t ResolvePush(Core& c) { return ResolveClass<4 + ClassSpPc>(c, 6, 0xFFFE); }
+[[gnu::always_inline]] inline uint16_t Pop(Core& c)
+{
+    return c.Read(ResolveClass<2 + ClassSpPc>(c, 6, 0xFFFE)).Word();
+}
+
+// The two operand widths. A byte operand is the first byte of its cell, so a byte result stored
+// into a register keeps the register's high byte.
+struct WordWidth {
+    static constexpr uint16_t SizeMask = 0xFFFE;
+    static constexpr unsigned Mask = 0xFFFF;
+    static constexpr unsigned Sign = 0x8000;
+    static unsigned Get(Cell cell) { return cell.Word(); }
+    static void Put(Cell cell, unsigned value) { cell.SetWord(uint16_t(value)); }
+    static void PutRegister(Core& c, unsigned n, unsigned value) { c.SetReg(n, uint16_t(value)); }
+    static int32_t Signed(unsigned value) { return int16_t(value); }
+};
+
+struct ByteWidth {
+    static constexpr uint16_t SizeMask = 0xFFFF;
+    static constexpr unsigned Mask = 0xFF;
+    static constexpr unsigned Sign = 0x80;
+    static unsigned Get(Cell cell) { return cell.Byte(); }
+    static void Put(Cell cell, unsigned value) { cell.SetByte(uint8_t(value)); }
+    static void PutRegister(Core& c, unsigned n, unsigned value) { c.SetRegByte(n, uint8_t(value)); }
+    static int32_t Signed(unsigned value) { return int8_t(value); }
+};
+
+// The register that a register field names (IsRegisterField).
+template <unsigned C>
+[[gnu::always_inline]] inline uint16_t RegisterOperand(const Core& c, unsigned field)
+{
+    if constexpr (C == ClassRegister)
+        return c.r[field & 7];
+    else
+        return c.pc;
+}
+
+// Reads the operand of a field of dispatch class C at width W (the caller has set c.mask to
+// W::SizeMask).
+template <class W, unsigned C>
+[[gnu::always_inline]] inline unsigned ReadOperand(Core& c, unsigned field)
+{
+    if (IsRegisterField<C>(field))
+        return RegisterOperand<C>(c, field) & W::Mask;
+    return W::Get(c.Read(Resolve<C>(c, field, W::SizeMask)));
+}
+
+// Stores value into the operand of a field of dispatch class C at width W.
+template <class W, unsigned C>
+[[gnu::always_inline]] inline void WriteOperand(Core& c, unsigned field, unsigned value)
+{
+    if (IsRegisterField<C>(field))
+        W::PutRegister(c, field & 7, value);
+    else
+        W::Put(c.Write(Resolve<C>(c, field, W::SizeMask)), value);
+}
+
+// Reads the operand and stores operation(x) back. A memory operand is written through the write
+// decode of the address that the read used, so the addressing mode runs once; reads and writes of
+// one address may reach different storage (ROM reads, discarded writes).
+template <class W, unsigned C, class Operation>
+[[gnu::always_inline]] inline void ModifyOperand(Core& c, unsigned field, Operation operation)
+{
+    if (IsRegisterField<C>(field)) {
+        W::PutRegister(c, field & 7, operation(RegisterOperand<C>(c, field) & W::Mask));
+    } else {
+        const uint16_t address = Resolve<C>(c, field, W::SizeMask);
+        const unsigned x = W::Get(c.Read(address));
+        W::Put(c.Write(address), operation(x));
+    }
+}
+
+// Fixed fields used by the cycle and the stack instructions.
+constexpr unsigned FieldFetch = 0x17; // (PC)+
+constexpr unsigned FieldPush = 0x26;  // -(SP)
+constexpr unsigned FieldPop = 0x16;   // (SP)+
