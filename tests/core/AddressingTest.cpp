@@ -3,9 +3,26 @@
 #include <gtest/gtest.h>
 
 #include "CycleMachine.h"
-#include "core/Srcdst.h"
+#include "core/Operands.h"
 
 namespace {
+
+// Resolves field on the machine through the mode table, with the size mask as an instruction of
+// that width sets it, and returns the address (0 for a register field, which has none).
+uint16_t ResolveField(unsigned field, uint16_t mask)
+{
+    uint16_t registers[7];
+    Core c;
+    c.Load(registers);
+    c.ea = 0;
+    if (!IsRegisterClass(OperandClassOf(field))) {
+        const Resolved resolved = ResolveOutOfLine(field, mask, c.r, c.pc, c.ramTop);
+        c.pc = resolved.pc;
+        c.ea = resolved.address;
+    }
+    c.Store();
+    return c.ea;
+}
 
 using cycle::Hex;
 using cycle::PutWord;
@@ -84,33 +101,23 @@ TEST(Addressing, ModeTable)
         cycle::SetRegisters(c.regs);
         for (auto [address, word] : c.memory)
             PutWord(address, word);
-        SizeMask = c.sizeMask;
-        EffectiveAddress = 0x5A5A;
-        ResolveOperand(c.field);
-        EXPECT_EQ(Hex(EffectiveAddress), Hex(c.expectedAddress));
+        EXPECT_EQ(Hex(ResolveField(c.field, c.sizeMask)), Hex(c.expectedAddress));
         for (unsigned n = 0; n < 8; ++n)
             EXPECT_EQ(Hex(RegisterCell(n).Word()), Hex(c.expectedRegs[n])) << "R" << n;
     }
 }
 
-TEST(Addressing, RegisterModeOperandsAreTheRegisterCells)
-{
-    cycle::FreshMachine();
-    for (unsigned n = 0; n < 8; ++n) {
-        EXPECT_EQ(SourceOperand(n).p, RegisterCell(n).p);
-        EXPECT_EQ(DestinationOperand(n).p, RegisterCell(n).p);
-    }
-}
-
-// A word through an odd SP is made of the byte at SP and the one after it.
+// A word through an odd SP is made of the byte at SP and the one after it: MOV (SP),R0.
 TEST(Addressing, WordThroughOddSp)
 {
     cycle::FreshMachine();
     PutWord(0x2000, 0x3412);
     PutWord(0x2002, 0x7856);
+    PutWord(0x3000, 0x1380);
     SP.SetWord(0x2001);
-    SizeMask = W;
-    EXPECT_EQ(Hex(SourceOperand(F(1, 6)).Word()), Hex(0x5634));
+    PC.SetWord(0x3000);
+    CpuStep();
+    EXPECT_EQ(Hex(R0.Word()), Hex(0x5634));
 }
 
 // MOV X(R2),Y(R3) at 0x2000: the source is resolved completely before the destination, so X comes
@@ -120,16 +127,14 @@ TEST(Addressing, SourceBeforeDestination)
     cycle::FreshMachine();
     PutWord(0x2002, 0x0010);
     PutWord(0x2004, 0x0020);
-    PutWord(0x3010, 0xAAAA);
     R2.SetWord(0x3000);
     R3.SetWord(0x4000);
-    PC.SetWord(0x2002);
-    SizeMask = W;
-    EXPECT_EQ(SourceOperand(F(6, 2)).Word(), 0xAAAA);
-    EXPECT_EQ(EffectiveAddress, 0x3010);
-    DestinationOperand(F(6, 3)).SetWord(0xBBBB);
+    PutWord(0x2000, 0x1CB3); // mov 20(r2),40(r3) with the index words 0x10, 0x20
+    PutWord(0x3010, 0xAAAA);
+    PC.SetWord(0x2000);
+    CpuStep();
     EXPECT_EQ(EffectiveAddress, 0x4020);
-    EXPECT_EQ(cycle::WordAt(0x4020), 0xBBBB);
+    EXPECT_EQ(cycle::WordAt(0x4020), 0xAAAA);
     EXPECT_EQ(PC.Word(), 0x2006);
 }
 

@@ -1,4 +1,4 @@
-// Every one of the 65,536 instruction words reaches exactly one handler of the opcode map.
+// Every one of the 65,536 instruction words decodes to exactly one instruction of the opcode map.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,16 +10,16 @@
 namespace {
 
 using cycle::Hex;
-using opcodes::GroupDispatchers;
-using opcodes::HandlerOf;
+using opcodes::InstructionOf;
+using enum Op;
 
 struct MapRow {
     uint32_t first;
     uint32_t last;
-    Handler handler;
+    Op op;
 };
 
-constexpr Handler R = ReservedInstruction;
+constexpr Op R = Reserved;
 
 // The opcode map, row by row in ascending order.
 // clang-format off
@@ -29,8 +29,8 @@ const MapRow OpcodeMap[] = {
     {0x0008, 0x000B, Go}, {0x000C, 0x000F, StepInstruction}, {0x0010, 0x0010, Rsel}, {0x0011, 0x0011, Mfus},
     {0x0012, 0x0013, Rcpc}, {0x0014, 0x0017, Rcps}, {0x0018, 0x0018, Rsel}, {0x0019, 0x0019, Mtus},
     {0x001A, 0x001B, Wcpc}, {0x001C, 0x001F, Wcps}, {0x0020, 0x003F, R}, {0x0040, 0x007F, Jmp},
-    {0x0080, 0x0087, Rts}, {0x0088, 0x009F, R}, {0x00A0, 0x00AF, ClearConditionCodes},
-    {0x00B0, 0x00BF, SetConditionCodes}, {0x00C0, 0x00FF, Swab},
+    {0x0080, 0x0087, Rts}, {0x0088, 0x009F, R}, {0x00A0, 0x00AF, ClearCc},
+    {0x00B0, 0x00BF, SetCc}, {0x00C0, 0x00FF, Swab},
     {0x0100, 0x01FF, TakeBranch}, {0x0200, 0x02FF, Bne}, {0x0300, 0x03FF, Beq}, {0x0400, 0x04FF, Bge},
     {0x0500, 0x05FF, Blt}, {0x0600, 0x06FF, Bgt}, {0x0700, 0x07FF, Ble}, {0x0800, 0x09FF, Jsr},
     {0x0A00, 0x0A3F, Clr}, {0x0A40, 0x0A7F, Com}, {0x0A80, 0x0ABF, Inc}, {0x0AC0, 0x0AFF, Dec},
@@ -64,24 +64,23 @@ TEST(Decoder, TheMapCoversEveryWordOnce)
     EXPECT_EQ(next, 0x10000u);
 }
 
-TEST(Decoder, EveryWordReachesItsHandler)
+TEST(Decoder, EveryWordDecodesToItsInstruction)
 {
     int wrong = 0;
     for (const MapRow& row : OpcodeMap)
         for (uint32_t word = row.first; word <= row.last; ++word)
-            if (HandlerOf(uint16_t(word)) != row.handler && ++wrong <= 10)
-                ADD_FAILURE() << "word " << Hex(word) << " does not reach its handler";
+            if ((InstructionOf(uint16_t(word)) != row.op || DecodeWord(uint16_t(word)) != row.op) && ++wrong <= 10)
+                ADD_FAILURE() << "word " << Hex(word) << " does not decode to its instruction";
     EXPECT_EQ(wrong, 0);
 }
 
-TEST(Decoder, NoSecondLevelDispatcherInTheSecondLevel)
+TEST(Decoder, NoSecondLevelTableInTheSecondLevel)
 {
-    for (Handler h : LowByteTable)
-        EXPECT_NE(h, DispatchLowByte);
+    for (Op op : LowByteTable)
+        EXPECT_FALSE(opcodes::IsSecondLevel(op));
     for (const auto& group : GroupTable)
-        for (Handler h : group)
-            for (Handler d : GroupDispatchers)
-                EXPECT_NE(h, d);
+        for (Op op : group)
+            EXPECT_FALSE(opcodes::IsSecondLevel(op));
 }
 
 // Reserved words trap through 0x0008 and change nothing else; the HALT-mode instructions that

@@ -1,6 +1,5 @@
-// The derived dispatch against its definition, the decode tables: every one of the 65,536 words,
-// from a set of random states, does exactly what ExecuteOpcode makes of it; plain words keep PC,
-// the T bit and the latches; and the run loop gives what single steps give.
+// The derived dispatch against its definition, the decode tables and the mode table, for every one
+// of the 65,536 words; and the run gives what single steps give.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,7 +8,7 @@
 #include <vector>
 
 #include "CycleMachine.h"
-#include "core/Decoder.h"
+#include "OpcodeHandlers.h"
 #include "core/Dispatch.h"
 
 namespace {
@@ -86,101 +85,47 @@ void RandomState(std::mt19937& random)
     ControlRegister.SetWord(uint16_t(random()));
 }
 
-TEST(Dispatch, EveryWordDoesWhatTheTablesMakeOfIt)
+// Every word runs the code of the instruction that the decode tables give it, and each of its
+// fields is resolved by the code of the field's class in the mode table, or through the mode table
+// itself.
+TEST(Dispatch, EveryWordRunsItsInstructionWithItsFieldsClasses)
 {
-    constexpr int States = 3;
-    std::mt19937 random(0xD15A7C4u);
+    const auto dispatched = [](unsigned formClass, unsigned field) {
+        const unsigned c = OperandClassOf(field);
+        if (formClass == c)
+            return true;
+        for (unsigned specialised : DispatchClasses)
+            if (specialised == c)
+                return false;
+        return formClass == ClassAny;
+    };
     int wrong = 0;
-    for (int state = 0; state < States; ++state) {
-        RandomState(random);
-        // PC as CpuStep leaves it after the fetch: the word after the instruction.
-        const Snapshot start = Snapshot::Take();
-        for (uint32_t word = 0; word <= 0xFFFF; ++word) {
-            start.Restore();
-            Opcode = uint16_t(word);
-            const uint16_t tableVector = ExecuteOpcode();
-            const Snapshot byTables = Snapshot::Take();
-
-            start.Restore();
-            Opcode = uint16_t(word);
-            const DecodedWord& decoded = DispatchTable[word];
-            const uint16_t vector = decoded.Run();
-            const Snapshot derived = Snapshot::Take();
-
-            bool same = vector == tableVector && derived == byTables;
-            if (decoded.Kind != StepKind::Other) {
-                // What lets the run loop skip the end of the step: no vector, T and the latches as
-                // they were, and PC where the kind says.
-                const bool pcKept = derived.registers[14] == start.registers[14] &&
-                                    derived.registers[15] == start.registers[15];
-                const bool pcStaysEven = (start.registers[14] & 1) != 0 || (derived.registers[14] & 1) == 0;
-                same = same && vector == 0 && (derived.psw & FlagT) == (start.psw & FlagT) &&
-                       derived.latches == start.latches &&
-                       (decoded.Kind == StepKind::Plain ? pcKept : pcStaysEven);
-            }
-            if (!same && ++wrong <= 10)
-                ADD_FAILURE() << "word " << cycle::Hex(word) << " in state " << state;
-        }
+    for (uint32_t word = 0; word <= 0xFFFF; ++word) {
+        const Form form = FormAt(DispatchTable[word]);
+        const Op op = opcodes::InstructionOf(uint16_t(word));
+        bool same = form.op == op;
+        if (FieldsOf(op) == 2)
+            same = same && dispatched(form.source, (word >> 6) & 0x3F);
+        if (FieldsOf(op) >= 1)
+            same = same && dispatched(form.destination, word & 0x3F);
+        if (!same && ++wrong <= 10)
+            ADD_FAILURE() << "word " << cycle::Hex(word);
     }
     EXPECT_EQ(wrong, 0);
 }
 
-// The words the derived dispatch specialises are the ones with operand fields; the rest reach the
-// tables' own handler, so no second handler can hide there.
-TEST(Dispatch, UnspecialisedWordsRunTheTablesHandler)
+// The numbering of the forms: each number names one form, and every form is reached by some word.
+TEST(Dispatch, FormsAreNumberedOneToOne)
 {
-    int specialised = 0;
+    std::vector<bool> reached(FormCount);
     for (uint32_t word = 0; word <= 0xFFFF; ++word) {
-        const Handler table = TableHandler(uint16_t(word));
-        if (DispatchTable[word].Run != table)
-            ++specialised;
-        else
-            EXPECT_NE(DispatchTable[word].Kind, StepKind::Plain) << cycle::Hex(word);
+        ASSERT_LT(DispatchTable[word], FormCount);
+        reached[DispatchTable[word]] = true;
     }
-    // MOV through SUB and their byte forms alone are 12 x 4096 words.
-    EXPECT_GT(specialised, 12 * 4096);
-}
-
-TEST(Dispatch, StepKinds)
-{
-    constexpr StepKind Plain = StepKind::Plain, Flow = StepKind::Flow, Other = StepKind::Other;
-    struct Case {
-        uint16_t word;
-        StepKind kind;
-    } const cases[] = {
-        {0x1042, Plain}, // mov r1,r2
-        {0x1442, Plain}, // mov (r1)+,r2
-        {0x15C2, Flow},  // mov #n,r2: PC steps past the immediate word
-        {0x1047, Other}, // mov r1,pc
-        {0x1C42, Flow},  // mov x(r1),r2: index word through PC
-        {0x11C2, Flow},  // mov pc,r2: reads PC only
-        {0x15C7, Other}, // mov #n,pc
-        {0x6102, Plain}, // add r4,r2
-        {0x0A80, Plain}, // inc r0
-        {0x0A87, Other}, // inc pc
-        {0x0BC7, Other}, // tst pc: an operand of R7 in mode 0, whatever the instruction
-        {0x7097, Flow},  // mul #5,r2
-        {0x7080, Plain}, // mul r0,r2
-        {0x7180, Other}, // mul r0,sp: the pair is SP and PC
-        {0x75C0, Other}, // ash r0,pc
-        {0x7900, Plain}, // xor r4,r0
-        {0x0402, Flow},  // bge
-        {0x0102, Flow},  // br
-        {0x7F15, Flow},  // sob r4
-        {0x7FC3, Other}, // sob pc: counts PC down to an odd address
-        {0x0085, Flow},  // rts r5: PC from R5, made even
-        {0x0087, Other}, // rts pc: PC popped as it stands
-        {0x0D02, Flow},  // mark 2
-        {0x09F7, Other}, // jsr pc,x(pc)
-        {0x0057, Other}, // jmp (pc)+
-        {0x0000, Other}, // halt
-        {0x0002, Other}, // rti
-        {0x8800, Other}, // emt
-        {0x8D00, Plain}, // mtps r0: the T bit stays
-        {0x8D17, Flow},  // mtps #n
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DispatchTable[c.word].Kind, c.kind) << cycle::Hex(c.word);
+    for (unsigned n = 0; n < FormCount; ++n) {
+        EXPECT_EQ(FormNumber(FormAt(n)), n);
+        EXPECT_TRUE(reached[n]) << "form " << n;
+    }
 }
 
 // From random machines with every kind of word in memory, n steps of the run loop end exactly where

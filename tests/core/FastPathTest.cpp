@@ -1,10 +1,10 @@
 // The shortcuts the step takes for speed against the plain definitions they stand for: the read and
 // write decode against the memory map spelt out address by address, and the inline instruction
-// fetch against addressing mode 2 on PC through ModeTable.
+// fetch against addressing mode 2 on PC through the mode table.
 #include <gtest/gtest.h>
 
 #include "CycleMachine.h"
-#include "core/Srcdst.h"
+#include "core/Operands.h"
 
 namespace {
 
@@ -50,6 +50,8 @@ TEST(FastPath, BusDecodeOfEveryAddressMatchesTheMemoryMap)
     }
 }
 
+// The step's own fetch reads the word that addressing mode 2 on PC reaches through the mode table,
+// the I/O registers included.
 TEST(FastPath, FetchIsModeTwoOnPc)
 {
     const uint16_t pcs[] = {0x0000, 0x0002, 0x00FE, 0x00FF, 0x0100, 0x0101, 0x0103, 0x0104, 0x0106,
@@ -62,20 +64,18 @@ TEST(FastPath, FetchIsModeTwoOnPc)
         KeyIndex1 = 5;
         ControlRegister.SetWord(0x0D5A);
 
-        PC.SetWord(pc);
-        SizeMask = 0xFFFE;
-        ResolveOperand(FieldFetch);
-        const uint16_t wantedWord = ReadLocation().Word();
-        const uint16_t wantedAddress = EffectiveAddress;
-        const uint16_t wantedPc = PC.Word();
+        uint16_t registers[7];
+        Core c;
+        c.Load(registers);
+        c.pc = pc;
+        const Resolved fetch = ResolveOutOfLine(FieldFetch, 0xFFFE, c.r, c.pc, c.ramTop);
+        EXPECT_EQ(fetch.pc, uint16_t(pc + 2));
+        const uint16_t wanted = ReadLocationAt(fetch.address).Word();
 
         PC.SetWord(pc);
-        EffectiveAddress = 0x5555;
         Opcode = 0x5555;
-        FetchInstructionWord();
-        EXPECT_EQ(Opcode, wantedWord) << "PC " << cycle::Hex(pc);
-        EXPECT_EQ(EffectiveAddress, wantedAddress) << "PC " << cycle::Hex(pc);
-        EXPECT_EQ(PC.Word(), wantedPc) << "PC " << cycle::Hex(pc);
+        CpuStep();
+        EXPECT_EQ(Opcode, wanted) << "PC " << cycle::Hex(pc);
     }
 }
 

@@ -2,6 +2,7 @@
 // instruction before, by the instruction itself, or from outside between steps (an edit, a loaded
 // image or state). Each case runs through single steps, the run loop and the run slice alike.
 #include "StepRunners.h"
+#include "core/Bus.h"
 
 #include <gtest/gtest.h>
 

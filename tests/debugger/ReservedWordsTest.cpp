@@ -4,6 +4,8 @@
 #include "DebuggerFixture.h"
 #include "OpcodeHandlers.h"
 
+#include "MemoryWords.h"
+#include "core/Cpu.h"
 #include "core/Vectors.h"
 #include "debugger/Pdp11dis.h"
 
@@ -29,18 +31,23 @@ bool IsNamedButReserved(uint16_t w)
     return false;
 }
 
-// Reserved for the processor: its dispatch reaches the reserved-instruction handler, or the
-// floating-point block's, which traps alike but marks the status word for the four arithmetic codes.
+// Reserved for the processor: it decodes to the reserved instruction, or to the floating-point
+// block, which traps alike but marks the status word for the four arithmetic codes.
 bool ProcessorReserves(uint16_t w)
 {
-    const Handler handler = opcodes::HandlerOf(w);
-    if (handler == ReservedInstruction)
-        return true;
-    if (handler != FloatingPoint)
-        return false;
-    Opcode = w;
-    PSW = 0;
-    return FloatingPoint() == ReservedInstructionVector && PSW == 0;
+    const Op op = opcodes::InstructionOf(w);
+    if (op != Op::FloatingPoint)
+        return op == Op::Reserved;
+    // One step of the word: a trap through the vector, with the status word pushed as it was.
+    ClearMachine();
+    SetRamSize(MaxRamSize);
+    ControlRegister.SetWord(ControlAfterReset);
+    PutWord(ReservedInstructionVector, 0x1000);
+    PutWord(0x2000, w);
+    PC.SetWord(0x2000);
+    SP.SetWord(0x3000);
+    CpuStep();
+    return PC.Word() == 0x1000 && WordAt(0x2FFE) == 0;
 }
 
 TEST_F(ReservedWordsTest, TheDisassemblersIllopWordsAreTheProcessorsReservedWords)
