@@ -15,6 +15,9 @@ struct Core {
     uint16_t mask = 0xFFFE;   // SizeMask: 0xFFFE word, 0xFFFF byte
     uint16_t ramTop = 0;      // RamTop, which no instruction changes
     uint16_t* r = nullptr;    // R0-R6; R7 is pc
+    // Set by a write that reaches anything but the RAM: the control register may have stopped the
+    // clock or changed its speed, which the run then looks at before the next step.
+    bool ioWritten = false;
 
     // A register by a number known only at run time; PC is not in the array.
     [[gnu::always_inline]] uint16_t Reg(unsigned n) const { return n == 7 ? pc : r[n]; }
@@ -30,7 +33,13 @@ struct Core {
 
     // The bus with RamTop in hand.
     [[gnu::always_inline]] Cell Read(uint16_t a) const { return ReadLocationAt(a, ramTop); }
-    [[gnu::always_inline]] Cell Write(uint16_t a) const { return WriteLocationAt(a, ramTop); }
+    [[gnu::always_inline]] Cell Write(uint16_t a)
+    {
+        if (IsRamAddress(a, ramTop))
+            return Cell{Memory + a};
+        ioWritten = true;
+        return WriteOtherLocation(a);
+    }
     // A word read that leaves its address in ea, as every access of the bus does.
     [[gnu::always_inline]] uint16_t ReadWord(uint16_t a)
     {

@@ -2,6 +2,8 @@
 // and jumps from each instruction's code straight to the next one's through the derived dispatch.
 #include "Cpu.h"
 
+#include <algorithm>
+
 #include "Forms.h"
 
 namespace {
@@ -29,7 +31,9 @@ static_assert(FormCount <= FormSlots);
 
 } // namespace
 
-RunResult RunCore(int64_t budget, int64_t maxSteps, int32_t breakAddress)
+// Flattened: every handler and helper is inlined into the run, so that no call takes the address of
+// the run's state; only the rare decodes and resolutions marked noinline stay calls.
+[[gnu::flatten]] RunResult RunCore(int64_t budget, int64_t maxSteps, int32_t breakAddress)
 {
 #define PV27_LABEL_ADDRESS(n) &&Form##n,
     static void* const labels[] = {PV27_FORM_SLOTS(PV27_LABEL_ADDRESS)};
@@ -41,6 +45,12 @@ RunResult RunCore(int64_t budget, int64_t maxSteps, int32_t breakAddress)
     int64_t left = budget;
     int64_t stepsLeft = maxSteps;
     int32_t cost = 8;
+    // The steps are run in stretches, over which neither the cost of a step nor anything that
+    // Step looks at can change unless the step ends through Finish: a latch or the T bit makes
+    // every stretch one step long, as does a breakpoint (PC is compared after every step), and a
+    // write to the I/O registers ends the stretch. So the common step only counts down.
+    int64_t granted = 0;
+    int64_t countdown = 0;
     uint16_t vector = 0;
     bool full = NeedsFullStep(c);
 
@@ -55,19 +65,13 @@ RunResult RunCore(int64_t budget, int64_t maxSteps, int32_t breakAddress)
         goto* labels[DispatchTable[c.opcode]];                                                            \
     } while (0)
 
-// The end of a step, part of every form's code: with no vector, an even PC, no latch and no T bit
-// there is nothing to finish; the run goes on unless it has reached a limit or a stopped clock.
+// The end of a step, part of every form's code: with no vector, an even PC and no I/O write there is
+// nothing to finish, and within the stretch nothing to look at.
 #define PV27_END_OF_STEP                                                                                  \
     do {                                                                                                  \
-        if (__builtin_expect(vector != 0 || (c.pc & 1) != 0 || full, 0))                                  \
+        --countdown;                                                                                      \
+        if (__builtin_expect((vector != 0) | (c.pc & 1) | c.ioWritten | (countdown == 0), 0))             \
             goto Finish;                                                                                  \
-        left -= cost;                                                                                     \
-        if (__builtin_expect(--stepsLeft == 0 || left <= 0 || c.pc == breakAddress, 0))                   \
-            goto Out;                                                                                     \
-        const uint16_t control = ControlRegister.Word();                                                  \
-        if (__builtin_expect(!(control & ControlRunning), 0))                                             \
-            goto Step;                                                                                    \
-        cost = (control & ControlFastClock) ? 1 : 8;                                                      \
         PV27_FETCH_AND_GO;                                                                                \
     } while (0)
 
@@ -77,6 +81,8 @@ Step: {
     // Running with every latch clear is by far the commonest state: then nothing below changes
     // anything (a held key only sets the running bit again).
     if (full || !(control & ControlRunning)) {
+        granted = 1;
+        countdown = 1;
         // Charged even while the clock is stopped.
         if (ResetLatch) {
             cost *= 8;
@@ -85,22 +91,32 @@ Step: {
         if (KeyIndex1 != 0 || KeyIndex2 != 0)
             ControlRegister.SetWord(ControlRegister.Word() | ControlRunning);
         // Stopped: a pending HALT request stays pending until the clock runs.
-        if (!(ControlRegister.Word() & ControlRunning))
+        if (!(ControlRegister.Word() & ControlRunning)) {
+            countdown = 0;
             goto Account;
+        }
         if (HaltRequest)
             WaitLatch = false;
         // The monitor cannot be interrupted, and the instruction after `step` always runs.
         if (StepLatch || (c.psw & HaltModeBit))
             HaltRequest = false;
         StepLatch = false;
-        if (WaitLatch)
+        if (WaitLatch) {
+            countdown = 0;
             goto Account;
+        }
         if (HaltRequest) {
             // HALT in place of the next instruction, which stays unfetched: PC is not advanced.
             HaltRequest = false;
             c.opcode = 0x0000;
             goto* labels[DispatchTable[0]];
         }
+    } else if (breakAddress >= 0) {
+        granted = countdown = 1;
+    } else {
+        // As many steps as the budget pays for at this cost, at least one.
+        const int64_t affordable = left / cost + (left % cost > 0);
+        granted = countdown = std::max<int64_t>(1, std::min(stepsLeft, affordable));
     }
     PV27_FETCH_AND_GO;
 }
@@ -109,8 +125,10 @@ Step: {
     Form##n:                                                                                              \
     if constexpr (n - 1000 < FormCount) {                                                                 \
         vector = RunForm<n - 1000>(c);                                                                    \
-        if constexpr (forms::ChangesLatchesOrT(FormAt(n - 1000).op))                                      \
-            full = true;                                                                                  \
+        if constexpr (forms::ChangesLatchesOrT(FormAt(n - 1000).op)) {                                    \
+            --countdown;                                                                                  \
+            goto Finish;                                                                                  \
+        }                                                                                                 \
         PV27_END_OF_STEP;                                                                                 \
     } else {                                                                                              \
         __builtin_unreachable();                                                                          \
@@ -130,10 +148,15 @@ Finish:
         TrapEntry(c, vector);
     RttLatch = false;
     vector = 0;
+    c.ioWritten = false;
     full = NeedsFullStep(c);
-Account:
-    left -= cost;
-    if (--stepsLeft == 0 || left <= 0 || c.pc == breakAddress)
+// The stretch's steps so far paid for; the run ends at its limits.
+Account: {
+    const int64_t done = granted - countdown;
+    left -= done * cost;
+    stepsLeft -= done;
+}
+    if (stepsLeft <= 0 || left <= 0 || c.pc == breakAddress)
         goto Out;
     goto Step;
 

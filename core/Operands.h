@@ -128,7 +128,7 @@ struct Resolved {
     uint16_t address;
     uint16_t pc;
 };
-Resolved ResolveOutOfLine(unsigned field, uint16_t mask, uint16_t* registers, uint16_t pc, uint16_t ramTop);
+[[gnu::noinline]] Resolved ResolveOutOfLine(unsigned field, uint16_t mask, uint16_t* registers, uint16_t pc, uint16_t ramTop);
 
 // Resolves a memory field of dispatch class C. Callers test IsRegisterField first; the register
 // class only compiles here, it never gets here.
