@@ -1,8 +1,9 @@
-// The processor's working state while instructions run: PC, PSW, the instruction word, the last
-// effective address and the size mask as plain values, and R0-R6 in an array of their own. The run
-// (Interpreter.cpp) copies the machine's registers (Def.h) in when it starts and back when it ends,
-// so that the compiler keeps this state in host registers from one instruction to the next; nothing
-// that is not inlined into the run may take its address.
+// The processor's working state while instructions run: PC, PSW and the instruction word as plain
+// values, and R0-R6 in an array of their own. The run (Interpreter.cpp) copies the machine's
+// registers (Def.h) in when it starts and back when it ends, so that the compiler keeps this state in
+// host registers from one instruction to the next; nothing that is not inlined into the run may take
+// its address. The last effective address and the size mask, which instructions only write, go
+// straight to the machine's own variables and leave the host registers to the rest.
 #pragma once
 
 #include "Bus.h"
@@ -11,8 +12,8 @@ struct Core {
     uint16_t pc = 0;
     uint16_t psw = 0;
     uint16_t opcode = 0;
-    uint16_t ea = 0;          // EffectiveAddress
-    uint16_t mask = 0xFFFE;   // SizeMask: 0xFFFE word, 0xFFFF byte
+    static constexpr uint16_t& ea = EffectiveAddress;
+    static constexpr uint16_t& mask = SizeMask; // 0xFFFE word, 0xFFFF byte
     uint16_t ramTop = 0;      // RamTop, which no instruction changes
     uint16_t* r = nullptr;    // R0-R6; R7 is pc
     // Set by a write that reaches anything but the RAM: the control register may have stopped the
@@ -56,8 +57,6 @@ struct Core {
         pc = PC.Word();
         psw = PSW;
         opcode = Opcode;
-        ea = EffectiveAddress;
-        mask = SizeMask;
         ramTop = RamTop;
     }
     void Store() const
@@ -67,7 +66,5 @@ struct Core {
         PC.SetWord(pc);
         PSW = psw;
         Opcode = opcode;
-        EffectiveAddress = ea;
-        SizeMask = mask;
     }
 };

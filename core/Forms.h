@@ -20,6 +20,31 @@ constexpr bool ChangesLatchesOrT(Op op)
            op == StepInstruction || op == Mfus || op == Mtus;
 }
 
+// Whether a form can leave PC odd (when it was even): a result stored into a register of ClassAny or
+// chosen by the register field, a jump, SOB and RTS. Every other form only reads PC, steps it by 2
+// or moves it by an even amount.
+constexpr bool MayLeavePcOdd(Form f)
+{
+    using enum Op;
+    if (FieldsOf(f.op) == 2)
+        return f.destination == ClassAny;
+    if (FieldsOf(f.op) == 1)
+        return f.destination == ClassAny || f.op == Mul || f.op == Div || f.op == Ash || f.op == Ashc ||
+               f.op == Xor || f.op == Jmp || f.op == Jsr;
+    return f.op == Sob || f.op == Rts;
+}
+
+// Whether a form can write anything but a register: a memory field it stores into, or JSR's push.
+constexpr bool MayWriteMemory(Form f)
+{
+    using enum Op;
+    const Op op = f.op;
+    if (op == Cmp || op == Bit || op == Cmpb || op == Bitb || op == Tst || op == Tstb || op == Mtps ||
+        op == Mul || op == Div || op == Ash || op == Ashc || op == Jmp || FieldsOf(op) == 0)
+        return false;
+    return op == Jsr || f.destination != ClassRegister;
+}
+
 // clang-format off
 template <Op O> struct TwoField;
 template <> struct TwoField<Op::Mov> : MovOp {};

@@ -47,8 +47,9 @@ static_assert(FormCount <= FormSlots);
     int32_t cost = 8;
     // The steps are run in stretches, over which neither the cost of a step nor anything that
     // Step looks at can change unless the step ends through Finish: a latch or the T bit makes
-    // every stretch one step long, as does a breakpoint (PC is compared after every step), and a
-    // write to the I/O registers ends the stretch. So the common step only counts down.
+    // every stretch one step long, as do an odd PC (made even after the step) and a breakpoint (PC is
+    // compared after every step), and a write to the I/O registers ends the stretch. So the common
+    // step only counts down.
     int64_t granted = 0;
     int64_t countdown = 0;
     uint16_t vector = 0;
@@ -65,12 +66,21 @@ static_assert(FormCount <= FormSlots);
         goto* labels[DispatchTable[c.opcode]];                                                            \
     } while (0)
 
-// The end of a step, part of every form's code: with no vector, an even PC and no I/O write there is
-// nothing to finish, and within the stretch nothing to look at.
-#define PV27_END_OF_STEP                                                                                  \
+// The end of a step, part of the code of every form f: with no vector, an even PC and no I/O write
+// there is nothing to finish, and within the stretch nothing to look at. A stretch starts with an
+// even PC, so only a form that can leave PC odd needs to look at it.
+#define PV27_END_OF_STEP(f)                                                                               \
     do {                                                                                                  \
         --countdown;                                                                                      \
-        if (__builtin_expect((vector != 0) | (c.pc & 1) | c.ioWritten | (countdown == 0), 0))             \
+        if (__builtin_expect(vector != 0, 0))                                                             \
+            goto Finish;                                                                                  \
+        if constexpr (forms::MayLeavePcOdd(f))                                                            \
+            if (__builtin_expect(c.pc & 1, 0))                                                            \
+                goto Finish;                                                                              \
+        if constexpr (forms::MayWriteMemory(f))                                                           \
+            if (__builtin_expect(c.ioWritten, 0))                                                         \
+                goto Finish;                                                                              \
+        if (__builtin_expect(countdown == 0, 0))                                                          \
             goto Finish;                                                                                  \
         PV27_FETCH_AND_GO;                                                                                \
     } while (0)
@@ -80,7 +90,7 @@ Step: {
     cost = (control & ControlFastClock) ? 1 : 8;
     // Running with every latch clear is by far the commonest state: then nothing below changes
     // anything (a held key only sets the running bit again).
-    if (full || !(control & ControlRunning)) {
+    if (full || !(control & ControlRunning) || (c.pc & 1)) {
         granted = 1;
         countdown = 1;
         // Charged even while the clock is stopped.
@@ -129,7 +139,7 @@ Step: {
             --countdown;                                                                                  \
             goto Finish;                                                                                  \
         }                                                                                                 \
-        PV27_END_OF_STEP;                                                                                 \
+        PV27_END_OF_STEP(FormAt(n - 1000));                                                               \
     } else {                                                                                              \
         __builtin_unreachable();                                                                          \
     }
