@@ -26,18 +26,10 @@ constexpr unsigned TwoFieldFormCount = TwoFieldOps * DispatchClassCount * Dispat
 constexpr unsigned OneFieldFormCount = OneFieldOps * DispatchClassCount;
 constexpr unsigned FormCount = TwoFieldFormCount + OneFieldFormCount + NoFieldOps;
 
-constexpr unsigned IndexOfDispatchClass(unsigned c)
-{
-    unsigned i = 0;
-    while (i + 1 < DispatchClassCount && DispatchClasses[i] != c)
-        ++i;
-    return i;
-}
-
 constexpr uint16_t FormNumber(Form f)
 {
     const unsigned op = unsigned(f.op);
-    const unsigned s = IndexOfDispatchClass(f.source), d = IndexOfDispatchClass(f.destination);
+    const unsigned s = DispatchIndexOfClass[f.source], d = DispatchIndexOfClass[f.destination];
     if (op < TwoFieldOps)
         return uint16_t((op * DispatchClassCount + s) * DispatchClassCount + d);
     if (op < TwoFieldOps + OneFieldOps)
@@ -67,4 +59,12 @@ constexpr Form FormOfWord(uint16_t word)
 }
 
 // The form number of every word.
+constexpr std::array<uint16_t, 0x10000> DeriveDispatch()
+{
+    std::array<uint16_t, 0x10000> table{};
+    for (uint32_t word = 0; word < 0x10000; ++word)
+        table[word] = FormNumber(FormOfWord(uint16_t(word)));
+    return table;
+}
+
 extern const std::array<uint16_t, 0x10000> DispatchTable;

@@ -7,6 +7,8 @@
 // run time; the other fields are resolved through ModeTable by one function out of line.
 #pragma once
 
+#include <array>
+
 #include "Core.h"
 
 // In modes 1-5, R0-R5 use the size mask and SP and PC do not, so those modes make two classes each;
@@ -40,19 +42,26 @@ constexpr bool IsRegisterClass(unsigned c) { return c == ClassRegister || c == C
 // X(Rn) and a. Every other field (PC in mode 0, the deferred modes, -(SP)) is of ClassAny to them.
 // Instantiating every class would make the run's code about four times as large, for fields that
 // programs seldom use.
+// The web page is built with the register class alone: its module stays small, and a 10 ms slice at
+// the device's rate takes well under a millisecond either way.
 constexpr unsigned ClassAny = OperandClasses;
+#ifdef PV27_COMPACT_DISPATCH
+constexpr uint8_t DispatchClasses[] = {ClassRegister, ClassAny};
+#else
 constexpr uint8_t DispatchClasses[] = {ClassRegister, 1, 2, 4, 2 + ClassSpPc, ClassIndex, ClassAny};
+#endif
 constexpr unsigned DispatchClassCount = sizeof DispatchClasses;
 
-// The position in DispatchClasses of the class that a field is dispatched by.
-constexpr unsigned DispatchClassIndex(unsigned field)
-{
-    const unsigned c = OperandClassOf(field);
-    for (unsigned i = 0; i + 1 < DispatchClassCount; ++i)
-        if (DispatchClasses[i] == c)
-            return i;
-    return DispatchClassCount - 1;
-}
+// The position in DispatchClasses of each class, and of the class that each field is dispatched by.
+constexpr std::array<uint8_t, OperandClasses + 1> DispatchIndexOfClass = [] {
+    std::array<uint8_t, OperandClasses + 1> index{};
+    index.fill(DispatchClassCount - 1);
+    for (unsigned i = 0; i < DispatchClassCount; ++i)
+        index[DispatchClasses[i]] = uint8_t(i);
+    return index;
+}();
+
+constexpr unsigned DispatchClassIndex(unsigned field) { return DispatchIndexOfClass[OperandClassOf(field)]; }
 
 // The word after the instruction (or after the previous index word); PC moves past it at once, so
 // the register of X(PC) is read after the move.
