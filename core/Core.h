@@ -10,7 +10,12 @@
 
 struct Core {
     uint16_t pc = 0;
-    uint16_t psw = 0;
+    // PSW with N and Z kept apart: bits holds every other bit (its N and Z are not looked at) and nz
+    // holds N and Z as a value: N is its sign, Z is set when its low 31 bits are 0. A result
+    // sign-extended to 32 bits is such a value, so an instruction stores its result rather than
+    // computing N and Z, which the instructions after it mostly overwrite unread.
+    uint16_t bits = 0;
+    int32_t nz = 1;
     uint16_t opcode = 0;
     static constexpr uint16_t& ea = EffectiveAddress;
     static constexpr uint16_t& mask = SizeMask; // 0xFFFE word, 0xFFFF byte
@@ -19,6 +24,18 @@ struct Core {
     // Set by a write that reaches anything but the RAM: the control register may have stopped the
     // clock or changed its speed, which the run then looks at before the next step.
     bool ioWritten = false;
+
+    [[gnu::always_inline]] bool N() const { return nz < 0; }
+    [[gnu::always_inline]] bool Z() const { return (uint32_t(nz) << 1) == 0; }
+    [[gnu::always_inline]] uint16_t Psw() const
+    {
+        return uint16_t((bits & ~(FlagN | FlagZ)) | (N() ? FlagN : 0) | (Z() ? FlagZ : 0));
+    }
+    [[gnu::always_inline]] void SetPsw(uint16_t v)
+    {
+        bits = v;
+        nz = (v & FlagN) ? ((v & FlagZ) ? INT32_MIN : -1) : ((v & FlagZ) ? 0 : 1);
+    }
 
     // A register by a number known only at run time; PC is not in the array.
     [[gnu::always_inline]] uint16_t Reg(unsigned n) const { return n == 7 ? pc : r[n]; }
@@ -55,7 +72,7 @@ struct Core {
         for (unsigned n = 0; n < 7; ++n)
             r[n] = RegisterCell(n).Word();
         pc = PC.Word();
-        psw = PSW;
+        SetPsw(PSW);
         opcode = Opcode;
         ramTop = RamTop;
     }
@@ -64,7 +81,7 @@ struct Core {
         for (unsigned n = 0; n < 7; ++n)
             RegisterCell(n).SetWord(r[n]);
         PC.SetWord(pc);
-        PSW = psw;
+        PSW = Psw();
         Opcode = opcode;
     }
 };

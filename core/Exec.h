@@ -35,23 +35,20 @@ inline unsigned SourceField(const Core& c) { return (c.opcode >> 6) & 0x3F; }
 inline unsigned DestinationField(const Core& c) { return c.opcode & 0x3F; }
 inline unsigned RegisterField(const Core& c) { return (c.opcode >> 6) & 7; } // JSR, SOB and the extended set
 
-// N and Z of a result r (already within the width), as PSW bits. Computed without a branch: the
-// results of a program's loop do not follow a pattern that a branch predictor could learn.
+// N and Z of a result r of width W, as Core::nz holds them.
 template <class W>
-[[gnu::always_inline]] inline uint16_t NZBits(unsigned r)
+[[gnu::always_inline]] inline int32_t NZOf(unsigned r)
 {
-    return uint16_t(((r & W::Sign) ? FlagN : 0) | (r == 0 ? FlagZ : 0));
+    return W::Signed(r & W::Mask);
 }
 
-// N and Z of a signed value of any width.
-[[gnu::always_inline]] inline uint16_t SignedNZBits(int32_t value)
-{
-    return uint16_t((value < 0 ? FlagN : 0) | (value == 0 ? FlagZ : 0));
-}
+// N and Z of a signed value of any size.
+[[gnu::always_inline]] inline int32_t SignedNZ(int64_t value) { return value < 0 ? -1 : value != 0; }
 
 // N and Z from r, V cleared, C kept: the flags of every move and logical operation.
 template <class W>
 [[gnu::always_inline]] inline void SetLogicFlags(Core& c, unsigned r)
 {
-    c.psw = uint16_t((c.psw & 0xFFF1) | NZBits<W>(r & W::Mask));
+    c.bits &= uint16_t(~FlagV);
+    c.nz = NZOf<W>(r);
 }

@@ -7,9 +7,11 @@
 
 namespace exec {
 
-[[gnu::always_inline]] inline bool Set(const Core& c, uint16_t flag) { return (c.psw & flag) != 0; }
-// N XOR V lands in bit 1 (V's place) when N is shifted down onto it.
-[[gnu::always_inline]] inline bool NXorV(const Core& c) { return (((c.psw >> 2) ^ c.psw) & FlagV) != 0; }
+[[gnu::always_inline]] inline bool Set(const Core& c, uint16_t flag)
+{
+    return flag == FlagN ? c.N() : flag == FlagZ ? c.Z() : (c.bits & flag) != 0;
+}
+[[gnu::always_inline]] inline bool NXorV(const Core& c) { return c.N() != ((c.bits & FlagV) != 0); }
 
 // The condition of each branch; the compound ones test Z first and otherwise defer to the simple
 // branch.

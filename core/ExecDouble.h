@@ -18,7 +18,8 @@ using Signed = std::conditional_t<W::Mask == 0xFFFF, int16_t, int8_t>;
 template <class W>
 [[gnu::always_inline]] inline void SetArithmeticFlags(Core& c, unsigned r, bool carry, bool overflow)
 {
-    c.psw = uint16_t((c.psw & 0xFFF0) | (carry ? FlagC : 0) | (overflow ? FlagV : 0) | NZBits<W>(r));
+    c.bits = uint16_t((c.bits & 0xFFF0) | (carry ? FlagC : 0) | (overflow ? FlagV : 0));
+    c.nz = NZOf<W>(r);
 }
 
 [[gnu::always_inline]] inline unsigned AddWithFlags(Core& c, unsigned src, unsigned dst)

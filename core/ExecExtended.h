@@ -72,7 +72,8 @@ struct MulOp {
         const unsigned r = RegisterField(c);
         const int32_t p = int16_t(c.Reg(r)) * s;
         const uint16_t carry = (p < -32768 || p > 32767) ? FlagC : 0;
-        c.psw = uint16_t((c.psw & 0xFFF0) | carry | SignedNZBits(p));
+        c.bits = uint16_t((c.bits & 0xFFF0) | carry);
+        c.nz = SignedNZ(p);
         exec::WritePair(c, r, uint32_t(p));
         return 0;
     }
@@ -82,9 +83,10 @@ struct DivOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
         const int64_t d = int16_t(exec::ReadWordOperand<D>(c));
-        c.psw &= 0xFFF0;
+        c.bits &= 0xFFF0;
         if (d == 0) {
-            c.psw |= FlagV | FlagC;
+            c.bits |= FlagV | FlagC;
+            c.nz = 1;
             return 0;
         }
         const unsigned r = RegisterField(c);
@@ -93,10 +95,10 @@ struct DivOp {
         const int64_t m = n % d;
         c.SetReg(r | 1, uint16_t(m));
         c.SetReg(r, uint16_t(q));
-        // N and Z describe the whole quotient; clamping keeps its sign for 0x80000000 / -1.
-        c.psw |= SignedNZBits(int32_t(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX)));
+        // N and Z describe the whole quotient, 0x80000000 / -1 included.
+        c.nz = SignedNZ(q);
         if (q < -32768 || q > 32767)
-            c.psw |= FlagV;
+            c.bits |= FlagV;
         return 0;
     }
 };
@@ -113,7 +115,8 @@ struct AshOp {
         const exec::Shifted shifted = exec::ShiftArithmetic(value, count, 16);
         const uint16_t result = uint16_t(shifted.value);
         c.SetReg(r, result);
-        c.psw = uint16_t((c.psw & 0xFFF0) | shifted.flags | SignedNZBits(int16_t(result)));
+        c.bits = uint16_t((c.bits & 0xFFF0) | shifted.flags);
+        c.nz = int16_t(result);
         return 0;
     }
 };
@@ -128,7 +131,8 @@ struct AshcOp {
         const exec::Shifted shifted = exec::ShiftArithmetic(value, count, 32);
         const uint32_t result = uint32_t(shifted.value);
         exec::WritePair(c, r, result);
-        c.psw = uint16_t((c.psw & 0xFFF0) | shifted.flags | SignedNZBits(int32_t(result)));
+        c.bits = uint16_t((c.bits & 0xFFF0) | shifted.flags);
+        c.nz = SignedNZ(int32_t(result));
         return 0;
     }
 };

@@ -7,12 +7,13 @@
 
 namespace exec {
 
-// PSW := (PSW AND keep) OR vc, then N and Z from r. keep is 0xFFF1 where C survives the
+// PSW := (PSW AND keep) OR vc, with N and Z from r. keep is 0xFFF1 where C survives the
 // instruction and 0xFFF0 where vc carries the new C.
 template <class W>
 [[gnu::always_inline]] inline void SetFlags(Core& c, unsigned r, uint16_t keep, uint16_t vc)
 {
-    c.psw = uint16_t((c.psw & keep) | vc | NZBits<W>(r & W::Mask));
+    c.bits = uint16_t((c.bits & keep) | vc);
+    c.nz = NZOf<W>(r);
 }
 
 // The shifts and rotates: C is the bit shifted out, then V := N XOR C.
@@ -22,11 +23,12 @@ template <class W>
     r &= W::Mask;
     const uint16_t n = (r & W::Sign) ? 1 : 0;
     const uint16_t out = carry ? 1 : 0;
-    c.psw = uint16_t((c.psw & 0xFFF0) | out | ((n ^ out) << 1) | NZBits<W>(r));
+    c.bits = uint16_t((c.bits & 0xFFF0) | out | ((n ^ out) << 1));
+    c.nz = NZOf<W>(r);
     return r;
 }
 
-[[gnu::always_inline]] inline unsigned Carry(const Core& c) { return c.psw & FlagC; }
+[[gnu::always_inline]] inline unsigned Carry(const Core& c) { return c.bits & FlagC; }
 
 template <class W> struct Complement {
     static unsigned Apply(Core& core, unsigned x)
@@ -129,7 +131,8 @@ struct ClearOp {
     {
         c.mask = W::SizeMask;
         WriteOperand<W, D>(c, DestinationField(c), 0);
-        c.psw = uint16_t((c.psw & 0xFFF0) | FlagZ);
+        c.bits &= 0xFFF0;
+        c.nz = 0;
         return 0;
     }
 };
@@ -149,9 +152,10 @@ struct SxtOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
         c.mask = WordWidth::SizeMask;
-        const bool negative = (c.psw & FlagN) != 0;
+        const bool negative = c.N();
         WriteOperand<WordWidth, D>(c, DestinationField(c), negative ? 0xFFFF : 0);
-        c.psw = uint16_t((c.psw & ~(FlagZ | FlagV)) | (negative ? 0 : FlagZ));
+        c.bits &= uint16_t(~FlagV);
+        c.nz = negative ? -1 : 0;
         return 0;
     }
 };
@@ -162,7 +166,7 @@ struct MtpsOp {
     {
         c.mask = ByteWidth::SizeMask;
         const unsigned b = ReadOperand<ByteWidth, D>(c, DestinationField(c));
-        c.psw = uint16_t((b & 0xEF) | (c.psw & 0xFF10));
+        c.SetPsw(uint16_t((b & 0xEF) | (c.bits & 0xFF10)));
         return 0;
     }
 };
@@ -172,7 +176,7 @@ struct MfpsOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
         c.mask = ByteWidth::SizeMask;
-        return MoveByteToDestination<D>(c, c.psw & 0xFF);
+        return MoveByteToDestination<D>(c, c.Psw() & 0xFF);
     }
 };
 

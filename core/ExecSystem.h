@@ -15,23 +15,23 @@ constexpr unsigned FieldR5Decrement = 0x25; // -(R5)
 // reads 0, a HALT.
 constexpr uint16_t HaltModeReturnStart = 0xE000;
 
-[[gnu::always_inline]] inline bool InHaltMode(const Core& c) { return (c.psw & HaltModeBit) != 0; }
+[[gnu::always_inline]] inline bool InHaltMode(const Core& c) { return (c.bits & HaltModeBit) != 0; }
 
 [[gnu::always_inline]] inline uint16_t ReturnFromInterrupt(Core& c)
 {
     c.mask = 0xFFFE;
     const uint16_t pc = Pop(c) & 0xFFFE;
     c.pc = pc;
-    c.psw = Pop(c);
+    c.SetPsw(Pop(c));
     if (pc >= HaltModeReturnStart)
-        c.psw |= HaltModeBit;
+        c.bits |= HaltModeBit;
     return 0;
 }
 
 [[gnu::always_inline]] inline void ResumeInterruptedProgram(Core& c)
 {
     c.pc = CPC;
-    c.psw = CPS & uint16_t(~HaltModeBit);
+    c.SetPsw(CPS & uint16_t(~HaltModeBit));
 }
 
 } // namespace exec
@@ -41,11 +41,11 @@ constexpr uint16_t HaltModeReturnStart = 0xE000;
 [[gnu::always_inline]] inline void TrapEntry(Core& c, uint16_t vector)
 {
     c.mask = 0xFFFE;
-    c.Write(ResolvePush(c) & 0xFFFE).SetWord(c.psw);
+    c.Write(ResolvePush(c) & 0xFFFE).SetWord(c.Psw());
     c.Write(ResolvePush(c)).SetWord(c.pc);
     const uint16_t address = vector & 0xFFFE;
     c.pc = c.ReadWord(address) & 0xFFFE;
-    c.psw = c.ReadWord(uint16_t(address + 2));
+    c.SetPsw(c.ReadWord(uint16_t(address + 2)));
 }
 
 // Also run by the step for a HALT request. In HALT mode it overwrites CPC and CPS with the
@@ -53,9 +53,9 @@ constexpr uint16_t HaltModeReturnStart = 0xE000;
 [[gnu::always_inline]] inline uint16_t Halt(Core& c)
 {
     CPC = c.pc;
-    CPS = c.psw;
+    CPS = c.Psw();
     c.pc = c.ReadWord(HaltVector) & 0xFFFE;
-    c.psw = c.ReadWord(HaltVector + 2) | HaltModeBit;
+    c.SetPsw(c.ReadWord(HaltVector + 2) | HaltModeBit);
     return 0;
 }
 
@@ -135,7 +135,7 @@ template <class Body>
     return InHaltModeOnly(c, [&c] {
         c.mask = 0xFFFE;
         c.r[0] = c.Read(ResolveClass<OperandClassOf(exec::FieldR5Increment)>(c, 5, 0xFFFE)).Word();
-        c.psw = CPS | HaltModeBit;
+        c.SetPsw(CPS | HaltModeBit);
     });
 }
 
@@ -144,7 +144,7 @@ template <class Body>
     return InHaltModeOnly(c, [&c] {
         c.mask = 0xFFFE;
         c.Write(ResolveClass<OperandClassOf(exec::FieldR5Decrement)>(c, 5, 0xFFFE)).SetWord(c.r[0]);
-        c.psw = CPS | HaltModeBit;
+        c.SetPsw(CPS | HaltModeBit);
     });
 }
 
@@ -161,18 +161,18 @@ template <class Body>
 [[gnu::always_inline]] inline uint16_t FloatingPoint(Core& c)
 {
     if ((c.opcode & 0x00E0) == 0)
-        c.psw |= HaltModeBit;
+        c.bits |= HaltModeBit;
     return ReservedInstructionVector;
 }
 
 // 0x00A0-0x00AF and 0x00B0-0x00BF.
 [[gnu::always_inline]] inline uint16_t ClearCc(Core& c)
 {
-    c.psw &= uint16_t(~(c.opcode & 0x000F));
+    c.SetPsw(c.Psw() & uint16_t(~(c.opcode & 0x000F)));
     return 0;
 }
 [[gnu::always_inline]] inline uint16_t SetCc(Core& c)
 {
-    c.psw |= c.opcode & 0x000F;
+    c.SetPsw(c.Psw() | (c.opcode & 0x000F));
     return 0;
 }

@@ -11,7 +11,7 @@ namespace {
 // What makes every step take the long way: a latch, or the T bit (the trace trap).
 bool NeedsFullStep(const Core& c)
 {
-    return (ResetLatch | HaltRequest | StepLatch | WaitLatch | RttLatch) || (c.psw & FlagT) != 0;
+    return (ResetLatch | HaltRequest | StepLatch | WaitLatch | RttLatch) || (c.bits & FlagT) != 0;
 }
 
 // One label per form, numbered from 1000 so that the numbers need no leading zero: the label of form
@@ -108,7 +108,7 @@ Step: {
         if (HaltRequest)
             WaitLatch = false;
         // The monitor cannot be interrupted, and the instruction after `step` always runs.
-        if (StepLatch || (c.psw & HaltModeBit))
+        if (StepLatch || (c.bits & HaltModeBit))
             HaltRequest = false;
         StepLatch = false;
         if (WaitLatch) {
@@ -152,7 +152,7 @@ Finish:
     if (c.pc & 1)
         c.pc &= 0xFFFE;
     // The T bit tested is the one the instruction left; RTT's latch defers the trap by one step.
-    if ((c.psw & FlagT) && vector == 0 && !RttLatch)
+    if ((c.bits & FlagT) && vector == 0 && !RttLatch)
         vector = BptVector; // the trace trap shares the vector of BPT
     if (vector != 0)
         TrapEntry(c, vector);
