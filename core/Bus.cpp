@@ -1,9 +1,11 @@
 // The rare part of the memory bus (Bus.h).
 #include "Bus.h"
 
-// Addresses neither in the ROM image nor in the RAM.
+// Addresses neither in the RAM nor in the ROM image above the I/O registers.
 Cell ReadOtherLocation(uint16_t a)
 {
+    if (a < IoStart)
+        return Cell{Memory + a};
     if (a == 0x0100)
         return ReadKeyboardPort();
     if (a == 0x0104)

@@ -20,6 +20,10 @@ struct Core {
     static constexpr uint16_t& ea = EffectiveAddress;
     static constexpr uint16_t& mask = SizeMask; // 0xFFFE word, 0xFFFF byte
     uint16_t ramTop = 0;      // RamTop, which no instruction changes
+    // The reads that reach Memory straight, IoEnd..RamTop, and the writes, RomEnd..RamTop, as one
+    // unsigned comparison each: address - start <= span.
+    uint16_t readSpan = 0;
+    uint16_t writeSpan = 0;
     uint16_t* r = nullptr;    // R0-R6; R7 is pc
     // Set by a write that reaches anything but the RAM: the control register may have stopped the
     // clock or changed its speed, which the run then looks at before the next step.
@@ -49,11 +53,17 @@ struct Core {
     // A byte result into a register replaces its low byte only.
     [[gnu::always_inline]] void SetRegByte(unsigned n, uint8_t b) { SetReg(n, uint16_t((Reg(n) & 0xFF00) | b)); }
 
-    // The bus with RamTop in hand.
-    [[gnu::always_inline]] Cell Read(uint16_t a) const { return ReadLocationAt(a, ramTop); }
+    // The bus (Bus.h) with RamTop in hand. The ROM image below the I/O registers, which programs
+    // seldom read, takes the way out of line.
+    [[gnu::always_inline]] Cell Read(uint16_t a) const
+    {
+        if (uint16_t(a - IoEnd) <= readSpan)
+            return Cell{Memory + a};
+        return ReadOtherLocation(a);
+    }
     [[gnu::always_inline]] Cell Write(uint16_t a)
     {
-        if (IsRamAddress(a, ramTop))
+        if (uint16_t(a - RomEnd) <= writeSpan)
             return Cell{Memory + a};
         ioWritten = true;
         return WriteOtherLocation(a);
@@ -65,6 +75,13 @@ struct Core {
         return Read(a).Word();
     }
 
+    void SetRamTop(uint16_t top)
+    {
+        ramTop = top;
+        readSpan = uint16_t(top - IoEnd);
+        writeSpan = uint16_t(top - RomEnd);
+    }
+
     // Copies the machine's processor state in, and back out; regs holds R0-R6 meanwhile.
     void Load(uint16_t* regs)
     {
@@ -74,7 +91,7 @@ struct Core {
         pc = PC.Word();
         SetPsw(PSW);
         opcode = Opcode;
-        ramTop = RamTop;
+        SetRamTop(RamTop);
     }
     void Store() const
     {

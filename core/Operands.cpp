@@ -25,7 +25,7 @@ Resolved ResolveOutOfLine(unsigned field, uint16_t mask, uint16_t* registers, ui
     Core c;
     c.r = registers;
     c.pc = pc;
-    c.ramTop = ramTop;
+    c.SetRamTop(ramTop);
     const uint16_t address = Slots[OperandClassOf(field)](c, field & 7, mask);
     return {address, c.pc};
 }
