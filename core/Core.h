@@ -50,8 +50,6 @@ struct Core {
         else
             r[n] = v;
     }
-    // A byte result into a register replaces its low byte only.
-    [[gnu::always_inline]] void SetRegByte(unsigned n, uint8_t b) { SetReg(n, uint16_t((Reg(n) & 0xFF00) | b)); }
 
     // The bus (Bus.h) with RamTop in hand. The ROM image below the I/O registers, which programs
     // seldom read, takes the way out of line.

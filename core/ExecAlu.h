@@ -10,7 +10,7 @@ template <unsigned D>
 {
     const unsigned field = DestinationField(c);
     if (IsRegisterField<D>(field))
-        WordWidth::PutRegister(c, field & 7, uint16_t(ByteWidth::Signed(b)));
+        PutRegisterOperand<WordWidth, D>(c, field, uint16_t(ByteWidth::Signed(b)));
     else
         WriteOperand<ByteWidth, D>(c, field, b);
     SetLogicFlags<ByteWidth>(c, b);

@@ -45,6 +45,13 @@ constexpr bool MayWriteMemory(Form f)
     return op == Jsr || f.destination != ClassRegister;
 }
 
+// Whether a form leaves the size mask of a byte (0xFFFF): then the next fetch sets it back.
+constexpr bool SetsByteMask(Op op)
+{
+    using enum Op;
+    return (op >= Movb && op <= Bisb) || (op >= Clrb && op <= Aslb) || op == Mtps || op == Mfps;
+}
+
 // clang-format off
 template <Op O> struct TwoField;
 template <> struct TwoField<Op::Mov> : MovOp {};

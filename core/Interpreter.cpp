@@ -55,10 +55,12 @@ static_assert(FormCount <= FormSlots);
     uint16_t vector = 0;
     bool full = NeedsFullStep(c);
 
-// The instruction fetch, addressing mode 2 on PC, and the jump to the word's code.
-#define PV27_FETCH_AND_GO                                                                                 \
+// The instruction fetch, addressing mode 2 on PC, and the jump to the word's code. The size mask is
+// the word's after every fetch; only a form that leaves a byte's needs it set again (setMask).
+#define PV27_FETCH_AND_GO(setMask)                                                                        \
     do {                                                                                                  \
-        c.mask = 0xFFFE;                                                                                  \
+        if (setMask)                                                                                      \
+            c.mask = 0xFFFE;                                                                              \
         c.ea = c.pc;                                                                                      \
         const Cell cell = c.Read(c.pc);                                                                   \
         c.pc = uint16_t(c.pc + 2);                                                                        \
@@ -82,7 +84,7 @@ static_assert(FormCount <= FormSlots);
                 goto Finish;                                                                              \
         if (__builtin_expect(countdown == 0, 0))                                                          \
             goto Finish;                                                                                  \
-        PV27_FETCH_AND_GO;                                                                                \
+        PV27_FETCH_AND_GO(forms::SetsByteMask(f.op));                                                     \
     } while (0)
 
 Step: {
@@ -128,7 +130,7 @@ Step: {
         const int64_t affordable = left / cost + (left % cost > 0);
         granted = countdown = std::max<int64_t>(1, std::min(stepsLeft, affordable));
     }
-    PV27_FETCH_AND_GO;
+    PV27_FETCH_AND_GO(true);
 }
 
 #define PV27_FORM(n)                                                                                      \

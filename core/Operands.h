@@ -181,7 +181,7 @@ struct WordWidth {
     static constexpr unsigned Sign = 0x8000;
     static unsigned Get(Cell cell) { return cell.Word(); }
     static void Put(Cell cell, unsigned value) { cell.SetWord(uint16_t(value)); }
-    static void PutRegister(Core& c, unsigned n, unsigned value) { c.SetReg(n, uint16_t(value)); }
+    static uint16_t Merge(uint16_t, unsigned value) { return uint16_t(value); }
     static int32_t Signed(unsigned value) { return int16_t(value); }
 };
 
@@ -191,11 +191,11 @@ struct ByteWidth {
     static constexpr unsigned Sign = 0x80;
     static unsigned Get(Cell cell) { return cell.Byte(); }
     static void Put(Cell cell, unsigned value) { cell.SetByte(uint8_t(value)); }
-    static void PutRegister(Core& c, unsigned n, unsigned value) { c.SetRegByte(n, uint8_t(value)); }
+    static uint16_t Merge(uint16_t old, unsigned value) { return uint16_t((old & 0xFF00) | (value & 0xFF)); }
     static int32_t Signed(unsigned value) { return int8_t(value); }
 };
 
-// The register that a register field names (IsRegisterField).
+// The register that a register field names (IsRegisterField), read and written.
 template <unsigned C>
 [[gnu::always_inline]] inline uint16_t RegisterOperand(const Core& c, unsigned field)
 {
@@ -203,6 +203,15 @@ template <unsigned C>
         return c.r[field & 7];
     else
         return c.pc;
+}
+
+template <class W, unsigned C>
+[[gnu::always_inline]] inline void PutRegisterOperand(Core& c, unsigned field, unsigned value)
+{
+    if constexpr (C == ClassRegister)
+        c.r[field & 7] = W::Merge(c.r[field & 7], value);
+    else
+        c.pc = W::Merge(c.pc, value);
 }
 
 // Reads the operand of a field of dispatch class C at width W (the caller has set c.mask to
@@ -220,7 +229,7 @@ template <class W, unsigned C>
 [[gnu::always_inline]] inline void WriteOperand(Core& c, unsigned field, unsigned value)
 {
     if (IsRegisterField<C>(field))
-        W::PutRegister(c, field & 7, value);
+        PutRegisterOperand<W, C>(c, field, value);
     else
         W::Put(c.Write(Resolve<C>(c, field, W::SizeMask)), value);
 }
@@ -232,7 +241,7 @@ template <class W, unsigned C, class Operation>
 [[gnu::always_inline]] inline void ModifyOperand(Core& c, unsigned field, Operation operation)
 {
     if (IsRegisterField<C>(field)) {
-        W::PutRegister(c, field & 7, operation(RegisterOperand<C>(c, field) & W::Mask));
+        PutRegisterOperand<W, C>(c, field, operation(RegisterOperand<C>(c, field) & W::Mask));
     } else {
         const uint16_t address = Resolve<C>(c, field, W::SizeMask);
         const unsigned x = W::Get(c.Read(address));

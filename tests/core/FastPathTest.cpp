@@ -37,15 +37,22 @@ const uint8_t* ReferenceWrite(uint16_t a)
     return DiscardCellBytes;
 }
 
+// The bus's decode, and the run's own (Core.h), which compares against RamTop in its own terms.
 TEST(FastPath, BusDecodeOfEveryAddressMatchesTheMemoryMap)
 {
     for (uint16_t ramSize : {MinRamSize, uint16_t(0x1230), MaxRamSize}) {
         cycle::FreshMachine();
         SetRamSize(ramSize);
+        uint16_t registers[7];
+        Core c;
+        c.Load(registers);
         for (uint32_t a = 0; a <= 0xFFFF; ++a) {
             EffectiveAddress = uint16_t(a);
             ASSERT_EQ(ReadLocation().p, ReferenceRead(uint16_t(a))) << "read of " << cycle::Hex(uint16_t(a));
             ASSERT_EQ(WriteLocation().p, ReferenceWrite(uint16_t(a))) << "write of " << cycle::Hex(uint16_t(a));
+            ASSERT_EQ(c.Read(uint16_t(a)).p, ReferenceRead(uint16_t(a))) << "run's read of " << cycle::Hex(uint16_t(a));
+            ASSERT_EQ(c.Write(uint16_t(a)).p, ReferenceWrite(uint16_t(a)))
+                << "run's write of " << cycle::Hex(uint16_t(a));
         }
     }
 }
