@@ -19,6 +19,13 @@ struct Core {
     uint16_t opcode = 0;
     static constexpr uint16_t& ea = EffectiveAddress;
     static constexpr uint16_t& mask = SizeMask; // 0xFFFE word, 0xFFFF byte
+    // The size mask an instruction works with. Every fetch leaves the word's (Interpreter.cpp), so
+    // only an instruction of bytes needs to store it.
+    [[gnu::always_inline]] static void UseMask(uint16_t m)
+    {
+        if (m != 0xFFFE)
+            mask = m;
+    }
     uint16_t ramTop = 0;      // RamTop, which no instruction changes
     // The reads that reach Memory straight, IoEnd..RamTop, and the writes, RomEnd..RamTop, as one
     // unsigned comparison each: address - start <= span.

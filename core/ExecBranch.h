@@ -56,7 +56,6 @@ struct JmpOp {
     {
         if (IsRegisterField<D>(DestinationField(c)))
             return RegisterJumpVector;
-        c.mask = 0xFFFE;
         c.pc = Resolve<D>(c, DestinationField(c), 0xFFFE);
         return 0;
     }
@@ -67,7 +66,6 @@ struct JsrOp {
     {
         if (IsRegisterField<D>(DestinationField(c)))
             return RegisterJumpVector;
-        c.mask = 0xFFFE;
         // The destination's side effects (index word, autoincrement) come before the push.
         const uint16_t target = Resolve<D>(c, DestinationField(c), 0xFFFE) & 0xFFFE;
         const unsigned linkage = RegisterField(c);
@@ -82,7 +80,6 @@ struct JsrOp {
 
 [[gnu::always_inline]] inline uint16_t Rts(Core& c)
 {
-    c.mask = 0xFFFE;
     const unsigned linkage = c.opcode & 7;
     c.pc = c.Reg(linkage) & 0xFFFE;
     c.SetReg(linkage, Pop(c));
@@ -92,7 +89,6 @@ struct JsrOp {
 // SP drops the NN parameter words that follow the MARK on the stack, then returns through R5.
 [[gnu::always_inline]] inline uint16_t Mark(Core& c)
 {
-    c.mask = 0xFFFE;
     c.r[6] = uint16_t(c.pc + 2 * (c.opcode & 0x3F));
     c.pc = c.r[5] & 0xFFFE;
     c.r[5] = Pop(c);

@@ -47,7 +47,7 @@ template <class W>
 template <class W, unsigned S>
 [[gnu::always_inline]] inline unsigned ReadSource(Core& c)
 {
-    c.mask = W::SizeMask;
+    c.UseMask(W::SizeMask);
     return ReadOperand<W, S>(c, SourceField(c));
 }
 

@@ -28,7 +28,6 @@ namespace exec {
 template <unsigned D>
 [[gnu::always_inline]] inline unsigned ReadWordOperand(Core& c)
 {
-    c.mask = WordWidth::SizeMask;
     return ReadOperand<WordWidth, D>(c, DestinationField(c));
 }
 
@@ -108,7 +107,6 @@ struct DivOp {
 struct AshOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
-        c.mask = WordWidth::SizeMask;
         const unsigned r = RegisterField(c);
         const int64_t value = int16_t(c.Reg(r));
         const unsigned count = exec::ReadWordOperand<D>(c) & 0x3F;
@@ -124,7 +122,6 @@ struct AshOp {
 struct AshcOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
-        c.mask = WordWidth::SizeMask;
         const unsigned r = RegisterField(c);
         const int64_t value = exec::ReadPair(c, r);
         const unsigned count = exec::ReadWordOperand<D>(c) & 0x3F;
@@ -142,7 +139,6 @@ struct AshcOp {
 struct XorOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
-        c.mask = WordWidth::SizeMask;
         ModifyOperand<WordWidth, D>(c, DestinationField(c), [&c](unsigned x) {
             const unsigned r = x ^ c.Reg(RegisterField(c));
             SetLogicFlags<WordWidth>(c, r);

@@ -119,7 +119,7 @@ template <class W, class Operation>
 struct ModifyOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
-        c.mask = W::SizeMask;
+        c.UseMask(W::SizeMask);
         ModifyOperand<W, D>(c, DestinationField(c), [&c](unsigned x) { return Operation::Apply(c, x); });
         return 0;
     }
@@ -129,7 +129,7 @@ template <class W>
 struct ClearOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
-        c.mask = W::SizeMask;
+        c.UseMask(W::SizeMask);
         WriteOperand<W, D>(c, DestinationField(c), 0);
         c.bits &= 0xFFF0;
         c.nz = 0;
@@ -141,7 +141,7 @@ template <class W>
 struct TestOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
-        c.mask = W::SizeMask;
+        c.UseMask(W::SizeMask);
         exec::SetFlags<W>(c, ReadOperand<W, D>(c, DestinationField(c)), 0xFFF0, 0);
         return 0;
     }
@@ -151,7 +151,6 @@ struct TestOp {
 struct SxtOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
-        c.mask = WordWidth::SizeMask;
         const bool negative = c.N();
         WriteOperand<WordWidth, D>(c, DestinationField(c), negative ? 0xFFFF : 0);
         c.bits &= uint16_t(~FlagV);
@@ -164,7 +163,7 @@ struct SxtOp {
 struct MtpsOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
-        c.mask = ByteWidth::SizeMask;
+        c.UseMask(ByteWidth::SizeMask);
         const unsigned b = ReadOperand<ByteWidth, D>(c, DestinationField(c));
         c.SetPsw(uint16_t((b & 0xEF) | (c.bits & 0xFF10)));
         return 0;
@@ -175,7 +174,7 @@ struct MtpsOp {
 struct MfpsOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
-        c.mask = ByteWidth::SizeMask;
+        c.UseMask(ByteWidth::SizeMask);
         return MoveByteToDestination<D>(c, c.Psw() & 0xFF);
     }
 };

@@ -19,7 +19,6 @@ constexpr uint16_t HaltModeReturnStart = 0xE000;
 
 [[gnu::always_inline]] inline uint16_t ReturnFromInterrupt(Core& c)
 {
-    c.mask = 0xFFFE;
     const uint16_t pc = Pop(c) & 0xFFFE;
     c.pc = pc;
     c.SetPsw(Pop(c));
@@ -133,7 +132,6 @@ template <class Body>
 [[gnu::always_inline]] inline uint16_t Mfus(Core& c)
 {
     return InHaltModeOnly(c, [&c] {
-        c.mask = 0xFFFE;
         c.r[0] = c.Read(ResolveClass<OperandClassOf(exec::FieldR5Increment)>(c, 5, 0xFFFE)).Word();
         c.SetPsw(CPS | HaltModeBit);
     });
@@ -142,7 +140,6 @@ template <class Body>
 [[gnu::always_inline]] inline uint16_t Mtus(Core& c)
 {
     return InHaltModeOnly(c, [&c] {
-        c.mask = 0xFFFE;
         c.Write(ResolveClass<OperandClassOf(exec::FieldR5Decrement)>(c, 5, 0xFFFE)).SetWord(c.r[0]);
         c.SetPsw(CPS | HaltModeBit);
     });
