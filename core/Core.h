@@ -26,12 +26,12 @@ struct Core {
         if (m != 0xFFFE)
             mask = m;
     }
-    uint16_t ramTop = 0;      // RamTop, which no instruction changes
+    uint16_t ramTop = 0; // RamTop, which no instruction changes
     // The reads that reach Memory straight, IoEnd..RamTop, and the writes, RomEnd..RamTop, as one
     // unsigned comparison each: address - start <= span.
     uint16_t readSpan = 0;
     uint16_t writeSpan = 0;
-    uint16_t* r = nullptr;    // R0-R6; R7 is pc
+    uint16_t* r = nullptr; // R0-R6; R7 is pc
     // Set by a write that reaches anything but the RAM: the control register may have stopped the
     // clock or changed its speed, which the run then looks at before the next step.
     bool ioWritten = false;

@@ -27,7 +27,8 @@ constexpr unsigned NoFieldOps = unsigned(Op::FloatingPoint) + 1 - TwoFieldOps - 
 
 constexpr unsigned FieldsOf(Op op)
 {
-    return unsigned(op) < TwoFieldOps ? 2 : unsigned(op) < TwoFieldOps + OneFieldOps ? 1 : 0;
+    return unsigned(op) < TwoFieldOps ? 2 : unsigned(op) < TwoFieldOps + OneFieldOps ? 1
+                                                                                     : 0;
 }
 
 // Operand fields of the instruction word.

@@ -9,7 +9,8 @@ namespace exec {
 
 [[gnu::always_inline]] inline bool Set(const Core& c, uint16_t flag)
 {
-    return flag == FlagN ? c.N() : flag == FlagZ ? c.Z() : (c.bits & flag) != 0;
+    return flag == FlagN ? c.N() : flag == FlagZ ? c.Z()
+                                                 : (c.bits & flag) != 0;
 }
 [[gnu::always_inline]] inline bool NXorV(const Core& c) { return c.N() != ((c.bits & FlagV) != 0); }
 

@@ -109,6 +109,7 @@ template <Op O>
 [[gnu::always_inline]] inline uint16_t RunNoField(Core& c)
 {
     using enum Op;
+    // clang-format off
     if constexpr (IsBranch(O)) return Branch<O>(c);
     else if constexpr (O == Reserved) return ::Reserved(c);
     else if constexpr (O == Halt) return ::Halt(c);
@@ -135,6 +136,7 @@ template <Op O>
     else if constexpr (O == ClearCc) return ::ClearCc(c);
     else if constexpr (O == SetCc) return ::SetCc(c);
     else { static_assert(O == FloatingPoint); return ::FloatingPoint(c); }
+    // clang-format on
 }
 
 } // namespace forms

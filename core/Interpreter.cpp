@@ -16,6 +16,7 @@ bool NeedsFullStep(const Core& c)
 
 // One label per form, numbered from 1000 so that the numbers need no leading zero: the label of form
 // K is Form<K + 1000>.
+// clang-format off
 #define PV27_DIGITS(p, X) X(p##0) X(p##1) X(p##2) X(p##3) X(p##4) X(p##5) X(p##6) X(p##7) X(p##8) X(p##9)
 #define PV27_TENS(p, X)                                                                                   \
     PV27_DIGITS(p##0, X) PV27_DIGITS(p##1, X) PV27_DIGITS(p##2, X) PV27_DIGITS(p##3, X)                   \
@@ -24,10 +25,10 @@ bool NeedsFullStep(const Core& c)
 #define PV27_HUNDREDS(p, X)                                                                               \
     PV27_TENS(p##0, X) PV27_TENS(p##1, X) PV27_TENS(p##2, X) PV27_TENS(p##3, X) PV27_TENS(p##4, X)        \
     PV27_TENS(p##5, X) PV27_TENS(p##6, X) PV27_TENS(p##7, X) PV27_TENS(p##8, X) PV27_TENS(p##9, X)
+// clang-format on
 #define PV27_FORM_SLOTS(X) PV27_HUNDREDS(1, X)
 constexpr unsigned FormSlots = 1000;
 static_assert(FormCount <= FormSlots);
-
 
 } // namespace
 
@@ -57,37 +58,37 @@ static_assert(FormCount <= FormSlots);
 
 // The instruction fetch, addressing mode 2 on PC, and the jump to the word's code. The size mask is
 // the word's after every fetch; only a form that leaves a byte's needs it set again (setMask).
-#define PV27_FETCH_AND_GO(setMask)                                                                        \
-    do {                                                                                                  \
-        if (setMask)                                                                                      \
-            c.mask = 0xFFFE;                                                                              \
-        c.ea = c.pc;                                                                                      \
-        const Cell cell = c.Read(c.pc);                                                                   \
-        c.pc = uint16_t(c.pc + 2);                                                                        \
-        c.opcode = cell.Word();                                                                           \
-        goto* labels[DispatchTable[c.opcode]];                                                            \
+#define PV27_FETCH_AND_GO(setMask)             \
+    do {                                       \
+        if (setMask)                           \
+            c.mask = 0xFFFE;                   \
+        c.ea = c.pc;                           \
+        const Cell cell = c.Read(c.pc);        \
+        c.pc = uint16_t(c.pc + 2);             \
+        c.opcode = cell.Word();                \
+        goto* labels[DispatchTable[c.opcode]]; \
     } while (0)
 
 // The end of a step, part of the code of every form f: with no vector, an even PC and no I/O write
 // there is nothing to finish, and within the stretch nothing to look at. A stretch starts with an
 // even PC, so only a form that can leave PC odd needs to look at it.
-#define PV27_END_OF_STEP(f)                                                                               \
-    do {                                                                                                  \
-        --countdown;                                                                                      \
-        if (__builtin_expect(vector != 0, 0))                                                             \
-            goto Finish;                                                                                  \
-        if constexpr (forms::MayLeavePcOdd(f))                                                            \
-            if (__builtin_expect(c.pc & 1, 0))                                                            \
-                goto Finish;                                                                              \
-        if constexpr (forms::MayWriteMemory(f))                                                           \
-            if (__builtin_expect(c.ioWritten, 0))                                                         \
-                goto Finish;                                                                              \
-        if (__builtin_expect(countdown == 0, 0))                                                          \
-            goto Finish;                                                                                  \
-        PV27_FETCH_AND_GO(forms::SetsByteMask(f.op));                                                     \
+#define PV27_END_OF_STEP(f)                           \
+    do {                                              \
+        --countdown;                                  \
+        if (__builtin_expect(vector != 0, 0))         \
+            goto Finish;                              \
+        if constexpr (forms::MayLeavePcOdd(f))        \
+            if (__builtin_expect(c.pc & 1, 0))        \
+                goto Finish;                          \
+        if constexpr (forms::MayWriteMemory(f))       \
+            if (__builtin_expect(c.ioWritten, 0))     \
+                goto Finish;                          \
+        if (__builtin_expect(countdown == 0, 0))      \
+            goto Finish;                              \
+        PV27_FETCH_AND_GO(forms::SetsByteMask(f.op)); \
     } while (0)
 
-Step: {
+Step : {
     const uint16_t control = ControlRegister.Word();
     cost = (control & ControlFastClock) ? 1 : 8;
     // Running with every latch clear is by far the commonest state: then nothing below changes
@@ -133,17 +134,19 @@ Step: {
     PV27_FETCH_AND_GO(true);
 }
 
-#define PV27_FORM(n)                                                                                      \
-    Form##n:                                                                                              \
-    if constexpr (n - 1000 < FormCount) {                                                                 \
-        vector = RunForm<n - 1000>(c);                                                                    \
-        if constexpr (forms::ChangesLatchesOrT(FormAt(n - 1000).op)) {                                    \
-            --countdown;                                                                                  \
-            goto Finish;                                                                                  \
-        }                                                                                                 \
-        PV27_END_OF_STEP(FormAt(n - 1000));                                                               \
-    } else {                                                                                              \
-        __builtin_unreachable();                                                                          \
+#define PV27_FORM(n)                                                   \
+    Form##n : if constexpr (n - 1000 < FormCount)                      \
+    {                                                                  \
+        vector = RunForm<n - 1000>(c);                                 \
+        if constexpr (forms::ChangesLatchesOrT(FormAt(n - 1000).op)) { \
+            --countdown;                                               \
+            goto Finish;                                               \
+        }                                                              \
+        PV27_END_OF_STEP(FormAt(n - 1000));                            \
+    }                                                                  \
+    else                                                               \
+    {                                                                  \
+        __builtin_unreachable();                                       \
     }
     PV27_FORM_SLOTS(PV27_FORM)
 #undef PV27_FORM
@@ -163,7 +166,7 @@ Finish:
     c.ioWritten = false;
     full = NeedsFullStep(c);
 // The stretch's steps so far paid for; the run ends at its limits.
-Account: {
+Account : {
     const int64_t done = granted - countdown;
     left -= done * cost;
     stepsLeft -= done;
