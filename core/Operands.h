@@ -3,7 +3,7 @@
 //
 // ModeTable is the definition of the 64 fields: each field's operand class, the fields that resolve
 // alike up to the register number. The handlers are instantiated for the commonest classes
-// (DispatchClassOf), whose fields are resolved by the code of their class with no table lookup at
+// (DispatchClasses), whose fields are resolved by the code of their class with no table lookup at
 // run time; the other fields are resolved through ModeTable by one function out of line.
 #pragma once
 
@@ -41,9 +41,9 @@ constexpr bool IsRegisterClass(unsigned c) { return c == ClassRegister || c == C
 // The classes that the handlers are instantiated for: R0-R6, (Rn), (Rn)+, -(Rn), (SP)+ and #n,
 // X(Rn) and a. Every other field (PC in mode 0, the deferred modes, -(SP)) is of ClassAny to them.
 // Instantiating every class would make the run's code about four times as large, for fields that
-// programs seldom use.
-// The web page is built with the register class alone: its module stays small, and a 10 ms slice at
-// the device's rate takes well under a millisecond either way.
+// programs seldom use. The web page and the fuzz targets are built with the register class alone
+// (PV27_COMPACT_DISPATCH): the page's module stays small, and a 10 ms slice at the device's rate
+// takes well under a millisecond either way.
 constexpr unsigned ClassAny = OperandClasses;
 #ifdef PV27_COMPACT_DISPATCH
 constexpr uint8_t DispatchClasses[] = {ClassRegister, ClassAny};
