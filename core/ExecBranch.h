@@ -9,10 +9,14 @@ namespace exec {
 
 [[gnu::always_inline]] inline bool Set(const Core& c, uint16_t flag)
 {
-    return flag == FlagN ? c.N() : flag == FlagZ ? c.Z()
-                                                 : (c.bits & flag) != 0;
+    switch (flag) {
+    case FlagN: return c.N();
+    case FlagZ: return c.Z();
+    case FlagV: return c.V();
+    default: return c.C();
+    }
 }
-[[gnu::always_inline]] inline bool NXorV(const Core& c) { return c.N() != ((c.bits & FlagV) != 0); }
+[[gnu::always_inline]] inline bool NXorV(const Core& c) { return c.N() != c.V(); }
 
 // The condition of each branch; the compound ones test Z first and otherwise defer to the simple
 // branch.

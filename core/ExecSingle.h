@@ -7,12 +7,17 @@
 
 namespace exec {
 
-// PSW := (PSW AND keep) OR vc, with N and Z from r. keep is 0xFFF1 where C survives the
-// instruction and 0xFFF0 where vc carries the new C.
+// N and Z from r with C and V as given, or with V as given and C kept.
 template <class W>
-[[gnu::always_inline]] inline void SetFlags(Core& c, unsigned r, uint16_t keep, uint16_t vc)
+[[gnu::always_inline]] inline void SetFlags(Core& c, unsigned r, bool carry, bool overflow)
 {
-    c.bits = uint16_t((c.bits & keep) | vc);
+    c.SetCV(carry, overflow);
+    c.nz = NZOf<W>(r);
+}
+template <class W>
+[[gnu::always_inline]] inline void SetFlagsKeepC(Core& c, unsigned r, bool overflow)
+{
+    c.SetV(overflow);
     c.nz = NZOf<W>(r);
 }
 
@@ -21,20 +26,17 @@ template <class W>
 [[gnu::always_inline]] inline unsigned ShiftResult(Core& c, unsigned r, bool carry)
 {
     r &= W::Mask;
-    const uint16_t n = (r & W::Sign) ? 1 : 0;
-    const uint16_t out = carry ? 1 : 0;
-    c.bits = uint16_t((c.bits & 0xFFF0) | out | ((n ^ out) << 1));
-    c.nz = NZOf<W>(r);
+    SetFlags<W>(c, r, carry, ((r & W::Sign) != 0) != carry);
     return r;
 }
 
-[[gnu::always_inline]] inline unsigned Carry(const Core& c) { return c.bits & FlagC; }
+[[gnu::always_inline]] inline unsigned Carry(const Core& c) { return c.C() ? 1 : 0; }
 
 template <class W> struct Complement {
     static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = ~x & W::Mask;
-        SetFlags<W>(core, r, 0xFFF1, FlagC);
+        SetFlags<W>(core, r, true, false);
         return r;
     }
 };
@@ -43,7 +45,7 @@ template <class W> struct Increment {
     static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = (x + 1) & W::Mask;
-        SetFlags<W>(core, r, 0xFFF1, r == W::Sign ? FlagV : 0);
+        SetFlagsKeepC<W>(core, r, r == W::Sign);
         return r;
     }
 };
@@ -52,7 +54,7 @@ template <class W> struct Decrement {
     static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = (x - 1) & W::Mask;
-        SetFlags<W>(core, r, 0xFFF1, r == W::Sign - 1 ? FlagV : 0);
+        SetFlagsKeepC<W>(core, r, r == W::Sign - 1);
         return r;
     }
 };
@@ -61,7 +63,7 @@ template <class W> struct Negate {
     static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = (0 - x) & W::Mask;
-        SetFlags<W>(core, r, 0xFFF0, uint16_t((x == W::Sign ? FlagV : 0) | (r != 0 ? FlagC : 0)));
+        SetFlags<W>(core, r, r != 0, x == W::Sign);
         return r;
     }
 };
@@ -71,7 +73,7 @@ template <class W> struct AddCarry {
     {
         const unsigned c = Carry(core);
         const unsigned r = (x + c) & W::Mask;
-        SetFlags<W>(core, r, 0xFFF0, uint16_t((c && x == W::Sign - 1 ? FlagV : 0) | (c && x == W::Mask ? FlagC : 0)));
+        SetFlags<W>(core, r, c && x == W::Mask, c && x == W::Sign - 1);
         return r;
     }
 };
@@ -81,7 +83,7 @@ template <class W> struct SubtractCarry {
     {
         const unsigned c = Carry(core);
         const unsigned r = (x - c) & W::Mask;
-        SetFlags<W>(core, r, 0xFFF0, uint16_t((c && x == W::Sign ? FlagV : 0) | (c && x == 0 ? FlagC : 0)));
+        SetFlags<W>(core, r, c && x == 0, c && x == W::Sign);
         return r;
     }
 };
@@ -107,7 +109,7 @@ struct SwapBytes {
     static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = ((x >> 8) | (x << 8)) & 0xFFFF;
-        SetFlags<ByteWidth>(core, r & 0xFF, 0xFFF0, 0);
+        SetFlags<ByteWidth>(core, r & 0xFF, false, false);
         return r;
     }
 };
@@ -131,7 +133,7 @@ struct ClearOp {
     {
         c.UseMask(W::SizeMask);
         WriteOperand<W, D>(c, DestinationField(c), 0);
-        c.bits &= 0xFFF0;
+        c.SetCV(false, false);
         c.nz = 0;
         return 0;
     }
@@ -142,7 +144,7 @@ struct TestOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
         c.UseMask(W::SizeMask);
-        exec::SetFlags<W>(c, ReadOperand<W, D>(c, DestinationField(c)), 0xFFF0, 0);
+        exec::SetFlags<W>(c, ReadOperand<W, D>(c, DestinationField(c)), false, false);
         return 0;
     }
 };
@@ -153,7 +155,7 @@ struct SxtOp {
     {
         const bool negative = c.N();
         WriteOperand<WordWidth, D>(c, DestinationField(c), negative ? 0xFFFF : 0);
-        c.bits &= uint16_t(~FlagV);
+        c.ClearV();
         c.nz = negative ? -1 : 0;
         return 0;
     }
