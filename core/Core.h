@@ -10,18 +10,12 @@
 
 struct Core {
     uint16_t pc = 0;
-    // PSW with its condition codes kept as the instruction that set them left its values, since the
-    // instructions after it mostly overwrite them unread. bits holds every other bit (its low four
-    // are not looked at). nz holds N and Z: N is its sign, Z is set when its low 31 bits are 0, so a
-    // result sign-extended to 32 bits is such a value. C and V are as an addition cvR = cvA + cvB
-    // leaves them: C is bit 16 of cvR, V is bit 15 of (cvA ^ cvR) & (cvB ^ cvR). A subtraction
-    // stores the complement of what it subtracts as cvB, a byte operation its bytes moved up to bits
-    // 8-15, and an instruction that sets C and V outright the two bits in cvR with cvA = cvB = 0.
+    // PSW with N and Z kept apart: bits holds every other bit (its N and Z are not looked at) and nz
+    // holds N and Z as a value: N is its sign, Z is set when its low 31 bits are 0. A result
+    // sign-extended to 32 bits is such a value, so an instruction stores its result rather than
+    // computing N and Z, which the instructions after it mostly overwrite unread.
     uint16_t bits = 0;
     int32_t nz = 1;
-    uint32_t cvA = 0;
-    uint32_t cvB = 0;
-    uint32_t cvR = 0;
     uint16_t opcode = 0;
     static constexpr uint16_t& ea = EffectiveAddress;
     static constexpr uint16_t& mask = SizeMask; // 0xFFFE word, 0xFFFF byte
@@ -44,35 +38,14 @@ struct Core {
 
     [[gnu::always_inline]] bool N() const { return nz < 0; }
     [[gnu::always_inline]] bool Z() const { return (uint32_t(nz) << 1) == 0; }
-    [[gnu::always_inline]] bool C() const { return (cvR >> 16) & 1; }
-    [[gnu::always_inline]] bool V() const { return ((cvA ^ cvR) & (cvB ^ cvR) & 0x8000) != 0; }
-    [[gnu::always_inline]] void SetCV(bool c, bool v)
-    {
-        cvA = cvB = 0;
-        cvR = (uint32_t(c) << 16) | (uint32_t(v) << 15);
-    }
-    // V set to v, C as it was.
-    [[gnu::always_inline]] void SetV(bool v)
-    {
-        cvA = cvB = 0;
-        cvR = (cvR & 0x10000) | (uint32_t(v) << 15);
-    }
-    // V cleared, C as it was: with bit 15 of cvA and cvR clear, V reads 0 whatever cvB holds.
-    [[gnu::always_inline]] void ClearV()
-    {
-        cvA = 0;
-        cvR &= 0x10000;
-    }
     [[gnu::always_inline]] uint16_t Psw() const
     {
-        return uint16_t((bits & 0xFFF0) | (N() ? FlagN : 0) | (Z() ? FlagZ : 0) | (V() ? FlagV : 0) |
-                        (C() ? FlagC : 0));
+        return uint16_t((bits & ~(FlagN | FlagZ)) | (N() ? FlagN : 0) | (Z() ? FlagZ : 0));
     }
     [[gnu::always_inline]] void SetPsw(uint16_t v)
     {
         bits = v;
         nz = (v & FlagN) ? ((v & FlagZ) ? INT32_MIN : -1) : ((v & FlagZ) ? 0 : 1);
-        SetCV(v & FlagC, v & FlagV);
     }
 
     // A register by a number known only at run time; PC is not in the array.

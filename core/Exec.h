@@ -50,6 +50,6 @@ template <class W>
 template <class W>
 [[gnu::always_inline]] inline void SetLogicFlags(Core& c, unsigned r)
 {
-    c.ClearV();
+    c.bits &= uint16_t(~FlagV);
     c.nz = NZOf<W>(r);
 }

@@ -9,14 +9,10 @@ namespace exec {
 
 [[gnu::always_inline]] inline bool Set(const Core& c, uint16_t flag)
 {
-    switch (flag) {
-    case FlagN: return c.N();
-    case FlagZ: return c.Z();
-    case FlagV: return c.V();
-    default: return c.C();
-    }
+    return flag == FlagN ? c.N() : flag == FlagZ ? c.Z()
+                                                 : (c.bits & flag) != 0;
 }
-[[gnu::always_inline]] inline bool NXorV(const Core& c) { return c.N() != c.V(); }
+[[gnu::always_inline]] inline bool NXorV(const Core& c) { return c.N() != ((c.bits & FlagV) != 0); }
 
 // The condition of each branch; the compound ones test Z first and otherwise defer to the simple
 // branch.

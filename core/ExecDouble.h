@@ -2,33 +2,46 @@
 // on the operand classes of its source (S) and destination (D) field. None of them traps. The source field is resolved completely before the destination.
 #pragma once
 
+#include <type_traits>
+
 #include "ExecAlu.h"
 
 namespace exec {
 
-// C is the carry or borrow out of the sign bit, V signed overflow: the run keeps the operands and
-// the sum for them (Core.h), a byte's moved up to bits 8-15.
+// C is the carry or borrow out of the sign bit, V signed overflow. Both come from the host's own
+// add and subtract with overflow checks, which compile to the host's carry and overflow flags.
+template <class W>
+using Unsigned = std::conditional_t<W::Mask == 0xFFFF, uint16_t, uint8_t>;
+template <class W>
+using Signed = std::conditional_t<W::Mask == 0xFFFF, int16_t, int8_t>;
+
+template <class W>
+[[gnu::always_inline]] inline void SetArithmeticFlags(Core& c, unsigned r, bool carry, bool overflow)
+{
+    c.bits = uint16_t((c.bits & 0xFFF0) | (carry ? FlagC : 0) | (overflow ? FlagV : 0));
+    c.nz = NZOf<W>(r);
+}
+
 [[gnu::always_inline]] inline unsigned AddWithFlags(Core& c, unsigned src, unsigned dst)
 {
-    const uint32_t r = uint32_t(dst) + src;
-    c.cvA = dst;
-    c.cvB = src;
-    c.cvR = r;
-    c.nz = int16_t(r);
-    return r & 0xFFFF;
+    uint16_t r;
+    int16_t ignored;
+    const bool carry = __builtin_add_overflow(uint16_t(dst), uint16_t(src), &r);
+    const bool overflow = __builtin_add_overflow(int16_t(dst), int16_t(src), &ignored);
+    SetArithmeticFlags<WordWidth>(c, r, carry, overflow);
+    return r;
 }
 
 // minuend - subtrahend
 template <class W>
 [[gnu::always_inline]] inline unsigned SubtractWithFlags(Core& c, unsigned m, unsigned s)
 {
-    constexpr unsigned up = W::Mask == 0xFF ? 8 : 0;
-    const uint32_t r = (uint32_t(m) << up) - (uint32_t(s) << up);
-    c.cvA = m << up;
-    c.cvB = ~(s << up);
-    c.cvR = r;
-    c.nz = NZOf<W>(r >> up);
-    return (r >> up) & W::Mask;
+    Unsigned<W> r;
+    Signed<W> ignored;
+    const bool borrow = __builtin_sub_overflow(Unsigned<W>(m), Unsigned<W>(s), &r);
+    const bool overflow = __builtin_sub_overflow(Signed<W>(m), Signed<W>(s), &ignored);
+    SetArithmeticFlags<W>(c, r, borrow, overflow);
+    return r;
 }
 
 template <class W, unsigned S>

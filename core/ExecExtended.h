@@ -70,7 +70,8 @@ struct MulOp {
         const int32_t s = int16_t(exec::ReadWordOperand<D>(c));
         const unsigned r = RegisterField(c);
         const int32_t p = int16_t(c.Reg(r)) * s;
-        c.SetCV(p < -32768 || p > 32767, false);
+        const uint16_t carry = (p < -32768 || p > 32767) ? FlagC : 0;
+        c.bits = uint16_t((c.bits & 0xFFF0) | carry);
         c.nz = SignedNZ(p);
         exec::WritePair(c, r, uint32_t(p));
         return 0;
@@ -81,8 +82,9 @@ struct DivOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
         const int64_t d = int16_t(exec::ReadWordOperand<D>(c));
+        c.bits &= 0xFFF0;
         if (d == 0) {
-            c.SetCV(true, true);
+            c.bits |= FlagV | FlagC;
             c.nz = 1;
             return 0;
         }
@@ -94,7 +96,8 @@ struct DivOp {
         c.SetReg(r, uint16_t(q));
         // N and Z describe the whole quotient, 0x80000000 / -1 included.
         c.nz = SignedNZ(q);
-        c.SetCV(false, q < -32768 || q > 32767);
+        if (q < -32768 || q > 32767)
+            c.bits |= FlagV;
         return 0;
     }
 };
@@ -110,7 +113,7 @@ struct AshOp {
         const exec::Shifted shifted = exec::ShiftArithmetic(value, count, 16);
         const uint16_t result = uint16_t(shifted.value);
         c.SetReg(r, result);
-        c.SetCV(shifted.flags & FlagC, shifted.flags & FlagV);
+        c.bits = uint16_t((c.bits & 0xFFF0) | shifted.flags);
         c.nz = int16_t(result);
         return 0;
     }
@@ -125,7 +128,7 @@ struct AshcOp {
         const exec::Shifted shifted = exec::ShiftArithmetic(value, count, 32);
         const uint32_t result = uint32_t(shifted.value);
         exec::WritePair(c, r, result);
-        c.SetCV(shifted.flags & FlagC, shifted.flags & FlagV);
+        c.bits = uint16_t((c.bits & 0xFFF0) | shifted.flags);
         c.nz = SignedNZ(int32_t(result));
         return 0;
     }

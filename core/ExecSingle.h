@@ -7,17 +7,12 @@
 
 namespace exec {
 
-// N and Z from r with C and V as given, or with V as given and C kept.
+// PSW := (PSW AND keep) OR vc, with N and Z from r. keep is 0xFFF1 where C survives the
+// instruction and 0xFFF0 where vc carries the new C.
 template <class W>
-[[gnu::always_inline]] inline void SetFlags(Core& c, unsigned r, bool carry, bool overflow)
+[[gnu::always_inline]] inline void SetFlags(Core& c, unsigned r, uint16_t keep, uint16_t vc)
 {
-    c.SetCV(carry, overflow);
-    c.nz = NZOf<W>(r);
-}
-template <class W>
-[[gnu::always_inline]] inline void SetFlagsKeepC(Core& c, unsigned r, bool overflow)
-{
-    c.SetV(overflow);
+    c.bits = uint16_t((c.bits & keep) | vc);
     c.nz = NZOf<W>(r);
 }
 
@@ -26,17 +21,20 @@ template <class W>
 [[gnu::always_inline]] inline unsigned ShiftResult(Core& c, unsigned r, bool carry)
 {
     r &= W::Mask;
-    SetFlags<W>(c, r, carry, ((r & W::Sign) != 0) != carry);
+    const uint16_t n = (r & W::Sign) ? 1 : 0;
+    const uint16_t out = carry ? 1 : 0;
+    c.bits = uint16_t((c.bits & 0xFFF0) | out | ((n ^ out) << 1));
+    c.nz = NZOf<W>(r);
     return r;
 }
 
-[[gnu::always_inline]] inline unsigned Carry(const Core& c) { return c.C() ? 1 : 0; }
+[[gnu::always_inline]] inline unsigned Carry(const Core& c) { return c.bits & FlagC; }
 
 template <class W> struct Complement {
     static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = ~x & W::Mask;
-        SetFlags<W>(core, r, true, false);
+        SetFlags<W>(core, r, 0xFFF1, FlagC);
         return r;
     }
 };
@@ -45,7 +43,7 @@ template <class W> struct Increment {
     static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = (x + 1) & W::Mask;
-        SetFlagsKeepC<W>(core, r, r == W::Sign);
+        SetFlags<W>(core, r, 0xFFF1, r == W::Sign ? FlagV : 0);
         return r;
     }
 };
@@ -54,7 +52,7 @@ template <class W> struct Decrement {
     static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = (x - 1) & W::Mask;
-        SetFlagsKeepC<W>(core, r, r == W::Sign - 1);
+        SetFlags<W>(core, r, 0xFFF1, r == W::Sign - 1 ? FlagV : 0);
         return r;
     }
 };
@@ -63,7 +61,7 @@ template <class W> struct Negate {
     static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = (0 - x) & W::Mask;
-        SetFlags<W>(core, r, r != 0, x == W::Sign);
+        SetFlags<W>(core, r, 0xFFF0, uint16_t((x == W::Sign ? FlagV : 0) | (r != 0 ? FlagC : 0)));
         return r;
     }
 };
@@ -73,7 +71,7 @@ template <class W> struct AddCarry {
     {
         const unsigned c = Carry(core);
         const unsigned r = (x + c) & W::Mask;
-        SetFlags<W>(core, r, c && x == W::Mask, c && x == W::Sign - 1);
+        SetFlags<W>(core, r, 0xFFF0, uint16_t((c && x == W::Sign - 1 ? FlagV : 0) | (c && x == W::Mask ? FlagC : 0)));
         return r;
     }
 };
@@ -83,7 +81,7 @@ template <class W> struct SubtractCarry {
     {
         const unsigned c = Carry(core);
         const unsigned r = (x - c) & W::Mask;
-        SetFlags<W>(core, r, c && x == 0, c && x == W::Sign);
+        SetFlags<W>(core, r, 0xFFF0, uint16_t((c && x == W::Sign ? FlagV : 0) | (c && x == 0 ? FlagC : 0)));
         return r;
     }
 };
@@ -109,7 +107,7 @@ struct SwapBytes {
     static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = ((x >> 8) | (x << 8)) & 0xFFFF;
-        SetFlags<ByteWidth>(core, r & 0xFF, false, false);
+        SetFlags<ByteWidth>(core, r & 0xFF, 0xFFF0, 0);
         return r;
     }
 };
@@ -133,7 +131,7 @@ struct ClearOp {
     {
         c.UseMask(W::SizeMask);
         WriteOperand<W, D>(c, DestinationField(c), 0);
-        c.SetCV(false, false);
+        c.bits &= 0xFFF0;
         c.nz = 0;
         return 0;
     }
@@ -144,7 +142,7 @@ struct TestOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
         c.UseMask(W::SizeMask);
-        exec::SetFlags<W>(c, ReadOperand<W, D>(c, DestinationField(c)), false, false);
+        exec::SetFlags<W>(c, ReadOperand<W, D>(c, DestinationField(c)), 0xFFF0, 0);
         return 0;
     }
 };
@@ -155,7 +153,7 @@ struct SxtOp {
     {
         const bool negative = c.N();
         WriteOperand<WordWidth, D>(c, DestinationField(c), negative ? 0xFFFF : 0);
-        c.ClearV();
+        c.bits &= uint16_t(~FlagV);
         c.nz = negative ? -1 : 0;
         return 0;
     }
