@@ -3,6 +3,7 @@
 #include "Cpu.h"
 
 #include <algorithm>
+#include <array>
 
 #include "Forms.h"
 
@@ -39,6 +40,14 @@ static_assert(FormCount <= FormSlots);
 #define PV27_LABEL_ADDRESS(n) &&Form##n,
     static void* const labels[] = {PV27_FORM_SLOTS(PV27_LABEL_ADDRESS)};
 #undef PV27_LABEL_ADDRESS
+    // The code of every word, looked up once when the program first runs: one load less on every
+    // fetch than labels[DispatchTable[word]].
+    static const std::array<void*, 0x10000> code = [] {
+        std::array<void*, 0x10000> table;
+        for (uint32_t word = 0; word < 0x10000; ++word)
+            table[word] = labels[DispatchTable[word]];
+        return table;
+    }();
 
     uint16_t registers[7];
     Core c;
@@ -58,15 +67,15 @@ static_assert(FormCount <= FormSlots);
 
 // The instruction fetch, addressing mode 2 on PC, and the jump to the word's code. The size mask is
 // the word's after every fetch; only a form that leaves a byte's needs it set again (setMask).
-#define PV27_FETCH_AND_GO(setMask)             \
-    do {                                       \
-        if (setMask)                           \
-            c.mask = 0xFFFE;                   \
-        c.ea = c.pc;                           \
-        const Cell cell = c.Read(c.pc);        \
-        c.pc = uint16_t(c.pc + 2);             \
-        c.opcode = cell.Word();                \
-        goto* labels[DispatchTable[c.opcode]]; \
+#define PV27_FETCH_AND_GO(setMask)      \
+    do {                                \
+        if (setMask)                    \
+            c.mask = 0xFFFE;            \
+        c.ea = c.pc;                    \
+        const Cell cell = c.Read(c.pc); \
+        c.pc = uint16_t(c.pc + 2);      \
+        c.opcode = cell.Word();         \
+        goto* code[c.opcode];           \
     } while (0)
 
 // The end of a step, part of the code of every form f: with no vector, an even PC and no I/O write
