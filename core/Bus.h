@@ -5,22 +5,23 @@
 #include "Def.h"
 #include "Keyboard.h"
 
-inline bool IsRamAddress(uint16_t address, uint16_t top = RamTop) { return address >= RomEnd && address <= top; }
+inline bool IsRamAddress(uint16_t address) { return address >= RomEnd && address <= RamTop; }
 inline bool IsRomAddress(uint16_t address) { return address < RomEnd; }
 
-// The rare rest of the two decodes below, out of line: the I/O registers, the display memory and what
-// answers nothing (Bus.cpp).
+// The rare rest of the two decodes below, out of line (Bus.cpp): the I/O registers, the display
+// memory and what answers nothing. The processor's run (Core.h) uses them too.
 [[gnu::noinline]] Cell ReadOtherLocation(uint16_t a);
 [[gnu::noinline]] Cell WriteOtherLocation(uint16_t a);
 
 // The cell that a read of address sees. Its only side effect is the recomputation of the keyboard
-// port. The display memory at 0x80-0xFF is write-only: reads there see the ROM image. top is RamTop,
-// which the processor's run holds in a register of its own.
-[[gnu::always_inline]] inline Cell ReadLocationAt(uint16_t a, uint16_t top = RamTop)
+// port. The display memory at 0x80-0xFF is write-only: reads there see the ROM image.
+[[gnu::always_inline]] inline Cell ReadLocationAt(uint16_t a)
 {
-    // The ROM image and the RAM (everything up to RamTop, which lies above the ROM), less the eight
-    // I/O addresses 0x100-0x107: tested first, since every instruction fetch comes through here.
-    if (a <= top && uint16_t(a - IoStart) >= IoEnd - IoStart)
+    // The ROM image and the RAM, less the eight I/O addresses 0x100-0x107: tested first and with
+    // as few comparisons as possible, since every instruction fetch comes through here. Split on
+    // the ROM end first, each side needs one more test (the I/O addresses lie below it, RamTop
+    // above it), where testing a <= RamTop first made the compiler form max(RamTop, RomEnd - 1).
+    if (IsRomAddress(a) ? (a >> 3) != (0x0100 >> 3) : a <= RamTop)
         return Cell{Memory + a};
     return ReadOtherLocation(a);
 }
@@ -36,9 +37,9 @@ inline Cell ReadLocation() { return ReadLocationAt(EffectiveAddress); }
 }
 
 // The cell that a write to address changes; the caller stores through it.
-[[gnu::always_inline]] inline Cell WriteLocationAt(uint16_t a, uint16_t top = RamTop)
+[[gnu::always_inline]] inline Cell WriteLocationAt(uint16_t a)
 {
-    if (IsRamAddress(a, top))
+    if (IsRamAddress(a))
         return Cell{Memory + a};
     return WriteOtherLocation(a);
 }

@@ -26,9 +26,8 @@ struct Core {
         if (m != 0xFFFE)
             mask = m;
     }
-    uint16_t ramTop = 0; // RamTop, which no instruction changes
     // The reads that reach Memory straight, IoEnd..RamTop, and the writes, RomEnd..RamTop, as one
-    // unsigned comparison each: address - start <= span.
+    // unsigned comparison each: address - start <= span. No instruction changes RamTop.
     uint16_t readSpan = 0;
     uint16_t writeSpan = 0;
     uint16_t* r = nullptr; // R0-R6; R7 is pc
@@ -58,7 +57,7 @@ struct Core {
             r[n] = v;
     }
 
-    // The bus (Bus.h) with RamTop in hand. The ROM image below the I/O registers, which programs
+    // The bus (Bus.h) by the spans. The ROM image below the I/O registers, which programs
     // seldom read, takes the way out of line.
     [[gnu::always_inline]] Cell Read(uint16_t a) const
     {
@@ -82,7 +81,6 @@ struct Core {
 
     void SetRamTop(uint16_t top)
     {
-        ramTop = top;
         readSpan = uint16_t(top - IoEnd);
         writeSpan = uint16_t(top - RomEnd);
     }

@@ -131,7 +131,7 @@ Step : {
             // HALT in place of the next instruction, which stays unfetched: PC is not advanced.
             HaltRequest = false;
             c.opcode = 0x0000;
-            goto* labels[DispatchTable[0]];
+            goto* code[0];
         }
     } else if (breakAddress >= 0) {
         granted = countdown = 1;

@@ -31,12 +31,12 @@ constexpr Slot Slots[OperandClasses] = {
 
 } // namespace
 
-Resolved ResolveOutOfLine(unsigned field, uint16_t mask, uint16_t* registers, uint16_t pc, uint16_t ramTop)
+Resolved ResolveOutOfLine(unsigned field, uint16_t mask, uint16_t* registers, uint16_t pc)
 {
     Core c;
     c.r = registers;
     c.pc = pc;
-    c.SetRamTop(ramTop);
+    c.SetRamTop(RamTop);
     const uint16_t address = Slots[OperandClassOf(field)](c, field & 7, mask);
     return {address, c.pc};
 }

@@ -137,7 +137,7 @@ struct Resolved {
     uint16_t address;
     uint16_t pc;
 };
-[[gnu::noinline]] Resolved ResolveOutOfLine(unsigned field, uint16_t mask, uint16_t* registers, uint16_t pc, uint16_t ramTop);
+[[gnu::noinline]] Resolved ResolveOutOfLine(unsigned field, uint16_t mask, uint16_t* registers, uint16_t pc);
 
 // Resolves a memory field of dispatch class C. Callers test IsRegisterField first; the register
 // class only compiles here, it never gets here.
@@ -147,7 +147,7 @@ template <unsigned C>
     if constexpr (IsRegisterClass(C)) {
         return 0;
     } else if constexpr (C == ClassAny) {
-        const Resolved resolved = ResolveOutOfLine(field, mask, c.r, c.pc, c.ramTop);
+        const Resolved resolved = ResolveOutOfLine(field, mask, c.r, c.pc);
         c.pc = resolved.pc;
         c.ea = resolved.address;
         return resolved.address;

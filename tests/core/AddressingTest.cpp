@@ -16,7 +16,7 @@ uint16_t ResolveField(unsigned field, uint16_t mask)
     c.Load(registers);
     c.ea = 0;
     if (!IsRegisterClass(OperandClassOf(field))) {
-        const Resolved resolved = ResolveOutOfLine(field, mask, c.r, c.pc, c.ramTop);
+        const Resolved resolved = ResolveOutOfLine(field, mask, c.r, c.pc);
         c.pc = resolved.pc;
         c.ea = resolved.address;
     }

@@ -75,7 +75,7 @@ TEST(FastPath, FetchIsModeTwoOnPc)
         Core c;
         c.Load(registers);
         c.pc = pc;
-        const Resolved fetch = ResolveOutOfLine(FieldFetch, 0xFFFE, c.r, c.pc, c.ramTop);
+        const Resolved fetch = ResolveOutOfLine(FieldFetch, 0xFFFE, c.r, c.pc);
         EXPECT_EQ(fetch.pc, uint16_t(pc + 2));
         const uint16_t wanted = ReadLocationAt(fetch.address).Word();
 
