@@ -1,10 +1,10 @@
-// Reset, the trap entry on the machine and the run slice; the steps themselves run in
-// Interpreter.cpp.
+// Reset and the run slice; the steps themselves run in Interpreter.cpp.
 #include "Cpu.h"
 
 #include <algorithm>
 
-#include "ExecSystem.h"
+#include "Bus.h"
+#include "Vectors.h"
 
 namespace {
 
@@ -34,15 +34,6 @@ void CpuReset()
     PSW = ReadWordAt(ResetVector + 2);
 }
 
-void TrapEntry(uint16_t vector)
-{
-    uint16_t registers[7];
-    Core c;
-    c.Load(registers);
-    TrapEntry(c, vector);
-    c.Store();
-}
-
 void RunSlice(const std::function<void()>& showDebugWindow)
 {
     if (SkipTicks > 0) {
@@ -60,34 +51,24 @@ void RunSlice(const std::function<void()>& showDebugWindow)
     }
     if (RunBudget <= 0)
         return;
-    if (RunObserver) {
-        // The same steps, each through CpuStep with the observer's calls around it.
-        int64_t budget = RunBudget;
-        bool stop = false;
-        for (;;) {
+    // One run for the slice; with an observer, one step per run with its calls around each.
+    const int64_t most = std::numeric_limits<int64_t>::max();
+    bool stop = false;
+    do {
+        if (RunObserver)
             RunObserver->BeforeStep();
-            budget -= CpuStep();
+        const RunResult run = RunCore(RunBudget, RunObserver ? 1 : TraceCount > 0 ? TraceCount
+                                                                                  : most,
+                                      BreakAddress);
+        if (RunObserver)
             RunObserver->AfterStep();
-            if ((TraceCount > 0 && --TraceCount == 0) || (BreakAddress >= 0 && BreakAddress == PC.Word())) {
-                stop = true;
-                break;
-            }
-            if (budget <= 0)
-                break;
+        RunBudget -= run.units;
+        if (TraceCount > 0) {
+            TraceCount = int32_t(TraceCount - run.steps);
+            stop = TraceCount == 0;
         }
-        RunBudget = budget;
-        if (stop)
-            showDebugWindow();
-        return;
-    }
-    const int64_t steps = TraceCount > 0 ? TraceCount : std::numeric_limits<int64_t>::max();
-    const RunResult run = RunCore(RunBudget, steps, BreakAddress);
-    RunBudget -= run.units;
-    bool stop = BreakAddress >= 0 && BreakAddress == PC.Word();
-    if (TraceCount > 0) {
-        TraceCount = int32_t(TraceCount - run.steps);
-        stop = stop || TraceCount == 0;
-    }
+        stop = stop || (BreakAddress >= 0 && BreakAddress == PC.Word());
+    } while (RunObserver && !stop && RunBudget > 0);
     if (stop)
         showDebugWindow();
 }

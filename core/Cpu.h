@@ -31,11 +31,8 @@ inline void CpuRunSteps(int64_t count)
         RunCore(std::numeric_limits<int64_t>::max(), count, -1);
 }
 
-// Performs the trap entry for vector v on the machine: pushes PSW and PC, loads both from the vector.
-void TrapEntry(uint16_t vector);
-
 // What watches the steps of the run slice while RunObserver points to it: BeforeStep and AfterStep
-// are called around every step, CpuStep by CpuStep. Set only between run slices.
+// are called around every step, one step at a time. Set only between run slices.
 class StepObserver {
 public:
     virtual void BeforeStep() = 0;
@@ -45,8 +42,8 @@ protected:
     ~StepObserver() = default;
 };
 
-// One tick of the run timer; with RunObserver set, one step at a time through CpuStep, with the
-// observer's calls around each, and otherwise the same. showDebugWindow is called when a trace count
+// One tick of the run timer; with RunObserver set, one step at a time with the observer's calls
+// around each, and otherwise the same. showDebugWindow is called when a trace count
 // runs out or PC reaches BreakAddress; it is expected to pause emulation (EmulationPaused,
 // TraceCount, BreakAddress).
 void RunSlice(const std::function<void()>& showDebugWindow);

@@ -249,7 +249,5 @@ template <class W, unsigned C, class Operation>
     }
 }
 
-// Fixed fields used by the cycle and the stack instructions.
+// The field of the instruction fetch, whose addressing the run does inline.
 constexpr unsigned FieldFetch = 0x17; // (PC)+
-constexpr unsigned FieldPush = 0x26;  // -(SP)
-constexpr unsigned FieldPop = 0x16;   // (SP)+

@@ -24,7 +24,7 @@ struct TrapCase {
 
 TEST(TrapEntry, Pushes)
 {
-    // PSW 0x00AB and PC 0x2002 are pushed in that order.
+    // EMT at 0x2000 traps through 0x0018: PSW 0x00AB and PC 0x2002 are pushed in that order.
     const TrapCase cases[] = {
         {"RAM", 0x2400, 0xC000, 0x23FC, {{0x23FE, 0x00AB}, {0x23FC, 0x2002}}, {}},
         {"both pushes into ROM are lost", 0x2000, 0xC000, 0x1FFC, {}, {}},
@@ -42,8 +42,9 @@ TEST(TrapEntry, Pushes)
         SetRamSize(c.ramSize);
         PutWord(0x0018, 0x3001);
         PutWord(0x001A, 0x01E5);
+        PutWord(0x2000, 0x8800);
         SP.SetWord(c.sp);
-        PC.SetWord(0x2002);
+        PC.SetWord(0x2000);
         PSW = 0x00AB;
         std::vector<uint8_t> memory(Memory, Memory + sizeof Memory);
         std::vector<uint8_t> display(DisplayRam, DisplayRam + sizeof DisplayRam);
@@ -56,7 +57,7 @@ TEST(TrapEntry, Pushes)
             display[index + 1] = uint8_t(word >> 8);
         }
 
-        TrapEntry(0x0018);
+        CpuStep();
 
         EXPECT_EQ(Hex(SP.Word()), Hex(c.expectedSp));
         EXPECT_EQ(Hex(PC.Word()), Hex(0x3000)); // bit 0 of the vector's PC dropped
