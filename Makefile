@@ -5,6 +5,7 @@
 # make web   - build the device as a web page (WebAssembly) into build-web/site
 # make serve - build the web page and serve it on localhost at WEB_PORT
 # make web-bench - measure the web page in headless chromium (size, first paint, processor time)
+# make vscode-extension - build the editor package editors/vscode/pv27-debug.vsix (npm registry tools)
 # make install PREFIX=... (default /usr/local, DESTDIR honoured), make package (build/pv27_*.deb),
 # make screenshots (docs/*.png), make format (lays out the C++ files as .clang-format says)
 
@@ -24,7 +25,7 @@ CONFIGURE  := cmake -G Ninja -Wno-dev
 PREFIX     ?= /usr/local
 
 .PHONY: all deps build emulator run test bench fuzz fuzz-build fuzz-smoke clean install package screenshots format format-check \
-	web serve web-test web-bench web-node-modules
+	web serve web-test web-bench web-node-modules vscode-extension
 
 all: build
 
@@ -136,6 +137,13 @@ web-node-modules:
 	@if ! command -v npm >/dev/null 2>&1; then ./tools/install-deps.sh nodejs npm; fi
 	@cd tests/web && if [ ! node_modules/.package-lock.json -nt package-lock.json ]; then \
 	  npm ci --no-audit --no-fund --loglevel=error; fi
+
+# The VS Code package: the debug type pv27 and the assembler's colours, packed by @vscode/vsce as
+# editors/vscode/package-lock.json pins it.
+vscode-extension:
+	@if ! command -v npm >/dev/null 2>&1; then ./tools/install-deps.sh nodejs npm; fi
+	@cd editors/vscode && npm ci --no-audit --no-fund --loglevel=error && npm run --silent package
+	@ls -l editors/vscode/pv27-debug.vsix
 
 # Installation and packaging: cmake/Install.cmake says what goes where.
 install: build
