@@ -4,7 +4,7 @@
 # make fuzz  - build the libFuzzer targets with clang and run each for FUZZ_SECONDS (installs clang)
 # make web   - build the device as a web page (WebAssembly) into build-web/site
 # make serve - build the web page and serve it on localhost at WEB_PORT
-# make web-bench - measure the web page in headless chromium (size, first paint, processor time)
+# make web-bench - measure the web page in headless chromium (weight, first paint, processor time)
 # make vscode-extension - build the editor package editors/vscode/pv27-debug.vsix (npm registry tools)
 # make install PREFIX=... (default /usr/local, DESTDIR honoured), make package (build/pv27_*.deb),
 # make screenshots (docs/*.png), make format (lays out the C++ files as .clang-format says)
@@ -112,8 +112,7 @@ web: deps
 	@echo "The web page is in $(WEB_BUILD)/site (pv27.wasm: $$(stat -c %s $(WEB_BUILD)/site/pv27.wasm) bytes)"
 
 serve: web
-	@echo "Serving the web page at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
-	@cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	@./tools/serve-web.py $(WEB_BUILD)/site $(WEB_PORT)
 
 # Run by make test: the built page in Debian's headless chromium, driven by puppeteer-core from the
 # npm registry (tests/web; it never downloads a browser). Skipped, with a message, only when
@@ -121,12 +120,13 @@ serve: web
 web-test: web
 	@if ./tools/install-deps.sh chromium && [ -x /usr/bin/chromium ]; then \
 	  $(MAKE) --no-print-directory web-node-modules && \
-	  cd tests/web && PV27_SITE=$(CURDIR)/$(WEB_BUILD)/site node --test page.test.js; \
+	  cd tests/web && PV27_SITE=$(CURDIR)/$(WEB_BUILD)/site node --test page.test.js app.test.js; \
 	else \
 	  echo "chromium cannot be installed here: the browser test of the web page is skipped"; \
 	fi
 
-# The page's measurements in headless chromium: pv27.wasm's size, first paint, processor time.
+# The page's measurements in headless chromium: the site's weight (fails above 250 KB), first paint,
+# the lit LCD, processor time.
 web-bench: web
 	@./tools/install-deps.sh chromium
 	@$(MAKE) --no-print-directory web-node-modules

@@ -20,7 +20,7 @@ class PageDisplay {
 public:
     PageDisplay();
 
-    // The pictures, decoded by the browser from face.bmp and digits.bmp: width x height pixels of
+    // The pictures, decoded by the browser from face.png and digits.png: width x height pixels of
     // 4 bytes (red, green, blue, alpha). A picture that could not be loaded is given as 0 x 0 and
     // then stays blank (white), as in the window.
     void SetFace(const uint8_t* rgba, int width, int height);

@@ -14,8 +14,19 @@ const chromium = process.env.PV27_CHROMIUM || '/usr/bin/chromium';
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.bmp': 'image/bmp', '.bin': 'application/octet-stream',
+  '.wasm': 'application/wasm', '.png': 'image/png', '.bin': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
 };
+
+// The most the whole site may weigh, before any compression.
+const SiteLimit = 250000;
+
+// Every file of the site with its size, and their total in bytes.
+function siteWeight() {
+  const files = fs.readdirSync(site).filter((name) => fs.statSync(path.join(site, name)).isFile())
+    .map((name) => ({ name, bytes: fs.statSync(path.join(site, name)).size }));
+  return { files, total: files.reduce((sum, f) => sum + f.bytes, 0) };
+}
 
 // Serves the site folder; resolves to the page's address and a function that stops the server.
 function serveSite() {
@@ -57,4 +68,4 @@ async function startBrowser() {
   };
 }
 
-module.exports = { site, serveSite, startBrowser };
+module.exports = { site, SiteLimit, siteWeight, serveSite, startBrowser };

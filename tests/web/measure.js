@@ -1,12 +1,13 @@
-// Measures the web page in Debian's headless Chromium (make web-bench): the size of pv27.wasm, how
+// Measures the web page in Debian's headless Chromium (make web-bench): the weight of the site, how
 // soon a load from localhost paints the face and lights the LCD, and the processor time the
-// running device costs, visible and hidden. Prints the figures next to the goals; asserts nothing.
+// running device costs, visible and hidden. Prints the figures next to the goals; fails only when
+// the site weighs more than its limit.
 'use strict';
 
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const { site, serveSite, startBrowser } = require('./browser');
+const { site, SiteLimit, siteWeight, serveSite, startBrowser } = require('./browser');
 
 const Loads = 7;
 const SpanMs = 10000;
@@ -56,8 +57,17 @@ async function cpuShare(chrome, page, client) {
 }
 
 async function main() {
-  const wasm = fs.readFileSync(path.join(site, 'pv27.wasm'));
-  console.log(`pv27.wasm: ${wasm.length} bytes (${zlib.gzipSync(wasm, { level: 9 }).length} gzipped); goal under 300 KB`);
+  const weight = siteWeight();
+  const gzipped = (name) => zlib.gzipSync(fs.readFileSync(path.join(site, name)), { level: 9 }).length;
+  console.log(`the site: ${weight.total} bytes in ${weight.files.length} files (limit ${SiteLimit}), ` +
+              `${weight.files.reduce((sum, f) => sum + gzipped(f.name), 0)} gzipped:`);
+  for (const f of weight.files.sort((a, b) => b.bytes - a.bytes))
+    console.log(`  ${f.name.padEnd(20)} ${String(f.bytes).padStart(7)} bytes, ${String(gzipped(f.name)).padStart(7)} gzipped`);
+  if (weight.total > SiteLimit) {
+    console.error(`the site weighs ${weight.total} bytes, more than its limit of ${SiteLimit}`);
+    process.exitCode = 1;
+    return;
+  }
 
   const server = await serveSite();
   const chrome = await startBrowser();

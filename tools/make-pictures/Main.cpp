@@ -1,6 +1,6 @@
 // make-pictures: draws face.bmp and digits.bmp, the two pictures the emulator loads from its
 // working folder, into the folder given on the command line.
-//   make-pictures [--png] <folder>   also writes face.png and digits.png, for looking at
+//   make-pictures [--png] <folder>   also writes face.png and digits.png (the web page serves those)
 //   make-pictures --icons <folder>   writes the desktop icon as pv27-SIZE.png in the usual sizes
 //   make-pictures --key-table        prints the key legend and indicator tables as Markdown
 #include "KeyLegends.h"

@@ -444,7 +444,7 @@
   async function open() {
     fit();
     window.addEventListener('resize', fit);
-    const facePromise = loadPicture('face.bmp', drawFace).then((face) => {
+    const facePromise = loadPicture('face.png', drawFace).then((face) => {
       if (!face)
         drawFace(null);
       return face;
@@ -452,7 +452,7 @@
     const [module, face, glyphs, rom] = await Promise.all([
       fetchBytes('pv27.wasm').then((bytes) => WebAssembly.instantiate(bytes, { env: { pv27_clock: readClock } })),
       facePromise,
-      loadPicture('digits.bmp'),
+      loadPicture('digits.png'),
       fetchBytes('rom.bin').catch(() => {
         say('Failed to load the file rom.bin', true);
         return new Uint8Array(0);
