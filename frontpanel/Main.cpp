@@ -3,24 +3,36 @@
 #include "FaceOverlay.h"
 #include "MainMenu.h"
 #include "PictureCopy.h"
-#include "RunSpeed.h"
-#include "keypad/KeyAreas.h"
-#include "keypad/Keys.h"
 #include "PictureFiles.h"
-#include "session/Settings.h"
-#include "session/Startup.h"
+#include "RunSpeed.h"
+#include "Screenshots.h"
+#include "Shortcuts.h"
+#include "StateCommands.h"
 #include "core/Cpu.h"
 #include "host/Clock.h"
+#include "host/Warning.h"
+#include "keypad/KeyAreas.h"
+#include "keypad/Keys.h"
+#include "session/Settings.h"
+#include "session/Startup.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QPainter>
-#include <QToolTip>
 #include <QScreen>
+#include <QToolTip>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
+
+constexpr const char* StateFilter = "Save states (*.pv27state);;All files (*)";
 
 // The run and cursor timers are the device's own (core/Def.h); the refresh and watch timers only
 // redraw (Lcd.h, Watch.h).
@@ -76,7 +88,9 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     keyStrokes.LatinLetters = Choices.LatinLetters;
     if (Choices.AlwaysOnTop)
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    menu = std::make_unique<TMainMenu>(*this);
+    menu = std::make_unique<TMainMenu>(this);
+    menu->OnAction = [this](const MenuAction& action) { Perform(action); };
+    RefreshMenu();
     if (Choices.Zoom != 100) {
         ApplyZoom();
         if (const QScreen* display = screen())
@@ -272,9 +286,9 @@ void TMainForm::keyPressEvent(QKeyEvent* event)
             OpenMenu(mapToGlobal(rect().center()));
         return;
     }
-    if (QAction* action = MenuShortcut(input)) {
+    if (const MenuAction action = ShortcutAction(input)) {
         if (!input.AutoRepeat)
-            action->trigger();
+            Perform(action);
         return;
     }
     // Any device key ends a paste under way; Escape only ends it.
@@ -344,4 +358,312 @@ bool TMainForm::event(QEvent* event)
         QToolTip::showText(help->globalPos(), tip, this, ToWindow(FaceKeyRect(key)));
     }
     return true;
+}
+
+void TMainForm::OpenMenu(const QPoint& globalPosition)
+{
+    if (closed)
+        return;
+    RefreshMenu();
+    menu->Menu.popup(globalPosition);
+}
+
+void TMainForm::Perform(const MenuAction& action)
+{
+    switch (action.Command) {
+    case MenuCommand::None: break;
+    case MenuCommand::Reset: PowerCycle(); break;
+    case MenuCommand::SaveState: AskSaveState(); break;
+    case MenuCommand::LoadState: AskLoadState(); break;
+    case MenuCommand::QuickSave: QuickSave(); break;
+    case MenuCommand::QuickLoad: QuickLoad(); break;
+    case MenuCommand::Screenshot: TakeScreenshot(action.Value); break;
+    case MenuCommand::Paste: PasteClipboard(); break;
+    case MenuCommand::Speed: SetSpeed(action.Value); break;
+    case MenuCommand::Pause: SetPaused(!paused); break;
+    case MenuCommand::Zoom: SetZoom(action.Value); break;
+    case MenuCommand::AlwaysOnTop: SetAlwaysOnTop(!Choices.AlwaysOnTop); break;
+    case MenuCommand::Watch: SetWatchMode(action.Value); break;
+    case MenuCommand::LatinLetters: SetLatinLetters(!Choices.LatinLetters); break;
+    case MenuCommand::Debugger:
+        if (ShowDebugWindow)
+            ShowDebugWindow();
+        break;
+    case MenuCommand::KeyboardMap: SetKeyboardMapShown(!keyboardMapShown); break;
+    case MenuCommand::About: ShowAbout(); break;
+    case MenuCommand::Quit: close(); break;
+    }
+}
+
+MenuState TMainForm::CurrentMenuState() const
+{
+    MenuState state;
+    state.Speed = Choices.Speed;
+    state.Zoom = Choices.Zoom;
+    state.AlwaysOnTop = Choices.AlwaysOnTop;
+    state.LatinLetters = Choices.LatinLetters;
+    state.Paused = paused;
+    state.WatchMode = WatchMode;
+    state.KeyboardMapShown = keyboardMapShown;
+    return state;
+}
+
+void TMainForm::RefreshMenu() { menu->Refresh(CurrentMenuState()); }
+
+void TMainForm::PowerCycle()
+{
+    StopPaste();
+    KeyIndex1 = 0;
+    KeyIndex2 = 0;
+    keyStrokes.ForgetHeldKeys();
+    std::memset(DisplayRam, 0, sizeof DisplayRam);
+    LcdDisplay.ResetForShow();
+    RunBudget = 0;
+    CpuReset();
+    RepaintLcd();
+    UpdatePressedKeys();
+}
+
+QString TMainForm::QuickSaveFile() { return QDir::current().absoluteFilePath(QStringLiteral("quicksave.pv27state")); }
+
+bool TMainForm::SaveStateTo(const QString& file)
+{
+    const QString warning = SaveStateToFile(file);
+    if (!warning.isEmpty())
+        ShowWarning(warning);
+    return warning.isEmpty();
+}
+
+bool TMainForm::LoadStateFrom(const QString& file)
+{
+    const StateLoadResult result =
+        LoadStateFromFile(file, [this](const QString& question) { return Dialogs.Confirm(this, question); });
+    if (!result.Warning.isEmpty())
+        ShowWarning(result.Warning);
+    if (!result.Loaded)
+        return false;
+    // Held keys are the user's hands, not the machine's.
+    StopPaste();
+    KeyIndex1 = 0;
+    KeyIndex2 = 0;
+    keyStrokes.ForgetHeldKeys();
+    UpdatePressedKeys();
+    return true;
+}
+
+void TMainForm::AskSaveState()
+{
+    const QString file =
+        WithSuffix(Dialogs.SaveFile(this, QStringLiteral("Save state"), QStringLiteral("pv27.pv27state"),
+                                    QString::fromLatin1(StateFilter)),
+                   QStringLiteral(".pv27state"));
+    if (!file.isEmpty())
+        SaveStateTo(file);
+}
+
+void TMainForm::AskLoadState()
+{
+    const QString file = Dialogs.OpenFile(this, QStringLiteral("Load state"), QString::fromLatin1(StateFilter));
+    if (!file.isEmpty())
+        LoadStateFrom(file);
+}
+
+void TMainForm::QuickSave() { SaveStateTo(QuickSaveFile()); }
+
+void TMainForm::QuickLoad()
+{
+    if (!QFile::exists(QuickSaveFile())) {
+        ShowWarning(QStringLiteral("There is no quick save yet: F2 (Quick save) makes one."));
+        return;
+    }
+    LoadStateFrom(QuickSaveFile());
+}
+
+QImage TMainForm::Screenshot(int scale)
+{
+    if (scale == 0)
+        return grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return LcdScreenshot(Pictures.LcdBuffer, scale, Pictures.LcdBackground);
+}
+
+void TMainForm::TakeScreenshot(int scale)
+{
+    const QImage image = Screenshot(scale);
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(image);
+    const QString suggested = scale == 0 ? QStringLiteral("pv27.png") : QStringLiteral("pv27-lcd-%1x.png").arg(scale);
+    const QString file = WithSuffix(
+        Dialogs.SaveFile(this, QStringLiteral("Save screenshot"), suggested, QStringLiteral("PNG pictures (*.png)")),
+        QStringLiteral(".png"));
+    if (file.isEmpty())
+        return;
+    if (const QString warning = SavePng(file, image); !warning.isEmpty())
+        ShowWarning(warning);
+}
+
+void TMainForm::PasteClipboard()
+{
+    if (const QClipboard* clipboard = QGuiApplication::clipboard())
+        PasteText(clipboard->text());
+}
+
+void TMainForm::PasteText(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    Paste.Start(text, Choices.LatinLetters);
+    if (Paste.Count() == 0) {
+        Paste.Stop();
+        PasteEnded();
+    }
+}
+
+void TMainForm::StopPaste()
+{
+    if (!Paste.Active())
+        return;
+    Paste.Stop();
+    UpdatePressedKeys();
+    QTimer::singleShot(0, this, [this] { PasteEnded(); });
+}
+
+void TMainForm::PasteEnded()
+{
+    if (Paste.Skipped() > 0)
+        Dialogs.Inform(this, QStringLiteral("Paste text"),
+                       Paste.Skipped() == 1
+                           ? QStringLiteral("1 character presses no key of the device and was skipped.")
+                           : QStringLiteral("%1 characters press no key of the device and were skipped.")
+                                 .arg(Paste.Skipped()));
+}
+
+void TMainForm::SetSpeed(int32_t speed)
+{
+    Choices.Speed = speed;
+    UpdateTitle();
+    RefreshMenu();
+}
+
+void TMainForm::SetPaused(bool on)
+{
+    paused = on;
+    UpdateTitle();
+    RefreshMenu();
+}
+
+void TMainForm::SetZoom(int32_t percent)
+{
+    Choices.Zoom = percent;
+    ApplyZoom();
+    RefreshMenu();
+}
+
+void TMainForm::ApplyZoom()
+{
+    const qreal scale = Scale();
+    setFixedSize(int(std::lround(FaceWidth * scale)), int(std::lround(FaceHeight * scale)));
+    SetRoundedCorners();
+    update();
+}
+
+void TMainForm::SetRoundedCorners()
+{
+    // The headless platform of the tests has no window shapes and says so on every call.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        setMask(QRegion(FaceOutline(Scale()).toFillPolygon().toPolygon()));
+}
+
+void TMainForm::SetAlwaysOnTop(bool on)
+{
+    Choices.AlwaysOnTop = on;
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    // Changing a window's flags hides it.
+    if (visible)
+        show();
+    RefreshMenu();
+}
+
+void TMainForm::SetWatchMode(int32_t mode)
+{
+    WatchMode = mode;
+    // The new mode draws every element afresh, over the face's own picture of the watch.
+    std::fill(std::begin(WatchDisplay.LargeDigits), std::end(WatchDisplay.LargeDigits), -1);
+    std::fill(std::begin(WatchDisplay.SmallDigits), std::end(WatchDisplay.SmallDigits), -1);
+    WatchDisplay.DayOfWeek = -1;
+    WatchDisplay.SeparatorLit = true;
+    if (!faceWatch.isNull())
+        Pictures.WatchBuffer = faceWatch.copy();
+    if (WatchMode >= 0 && WatchMode <= 2) {
+        WatchTimer.start();
+        OnWatchTimer();
+    } else {
+        WatchTimer.stop();
+    }
+    RepaintWatch();
+    RefreshMenu();
+}
+
+void TMainForm::SetLatinLetters(bool on)
+{
+    Choices.LatinLetters = on;
+    keyStrokes.LatinLetters = on;
+    if (keyboardMapShown)
+        update();
+    RefreshMenu();
+}
+
+void TMainForm::SetKeyboardMapShown(bool shown)
+{
+    keyboardMapShown = shown;
+    update();
+    RefreshMenu();
+}
+
+void TMainForm::ShowAbout()
+{
+    Dialogs.Inform(this, QStringLiteral("About"),
+                   QStringLiteral("Velmora PV-27 Emulator\n\n"
+                                  "The device's keys: the left mouse button on the face, or the PC keyboard "
+                                  "(F1 shows which PC key presses which device key).\n"
+                                  "Everything else: the right mouse button, Shift+F10 or the Menu key."));
+}
+
+QString TMainForm::TitleText() const
+{
+    QString state;
+    if (Choices.Speed != 1)
+        state = SpeedName(Choices.Speed);
+    if (paused)
+        state += state.isEmpty() ? QStringLiteral("paused") : QStringLiteral(", paused");
+    return state.isEmpty() ? QStringLiteral("PV27") : QStringLiteral("PV27 - ") + state;
+}
+
+void TMainForm::UpdateTitle() { setWindowTitle(TitleText()); }
+
+void TMainForm::UpdatePressedKeys()
+{
+    const int32_t now[2] = {KeyIndex1, KeyIndex2};
+    for (int source = 0; source < 2; ++source) {
+        if (now[source] == shownPressed[source])
+            continue;
+        update(ToWindow(FaceKeyRect(shownPressed[source])));
+        update(ToWindow(FaceKeyRect(now[source])));
+        shownPressed[source] = now[source];
+    }
+}
+
+QRect TMainForm::ToWindow(const QRect& faceRect) const
+{
+    const qreal scale = Scale();
+    if (scale == 1 || faceRect.isEmpty())
+        return faceRect;
+    return QRectF(faceRect.x() * scale, faceRect.y() * scale, faceRect.width() * scale, faceRect.height() * scale)
+        .toAlignedRect();
+}
+
+int TMainForm::FaceCoordinate(qreal windowCoordinate) const
+{
+    // Logical pixels of the face, whatever the zoom and the screen's scale factor.
+    return int(std::floor(windowCoordinate / Scale()));
 }

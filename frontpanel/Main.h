@@ -5,13 +5,14 @@
 
 #include "Dialogs.h"
 #include "Lcd.h"
-#include "session/MemoryImages.h"
+#include "MenuCommand.h"
 #include "PasteTyper.h"
 #include "Pictures.h"
 #include "Watch.h"
 #include "WindowSettings.h"
 #include "host/KeyStrokes.h"
 #include "host/RunTimer.h"
+#include "session/MemoryImages.h"
 
 #include <QImage>
 #include <QTimer>
@@ -84,6 +85,9 @@ public:
     TMainMenu& Menu() { return *menu; }
     // Opens the context menu at a point of the screen; returns at once.
     void OpenMenu(const QPoint& globalPosition);
+    // Carries out what a menu item or a shortcut asks for.
+    void Perform(const MenuAction& action);
+    MenuState CurrentMenuState() const;
     // A power cycle of the device: the display memory cleared and the processor reset; RAM kept.
     void PowerCycle();
     // Save states: through the file dialog, or the one quick slot beside ram.bin. Failures and
@@ -139,8 +143,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // The menu item a key press stands for (F1, F2, Ctrl+V, ...), or nullptr for a key of the device.
-    QAction* MenuShortcut(const KeyEventInput& input) const;
+    void RefreshMenu();
     // Face coordinates of a window position at the current zoom.
     int FaceCoordinate(qreal windowCoordinate) const;
     void ApplyZoom();

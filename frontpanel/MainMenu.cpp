@@ -1,7 +1,5 @@
 #include "MainMenu.h"
 
-#include "Main.h"
-#include "session/Settings.h"
 #include "WindowSettings.h"
 
 #include <QActionGroup>
@@ -32,7 +30,7 @@ QAction* Choice(QMenu* menu, QActionGroup* group, const QString& text)
 
 QString SpeedName(int32_t speed) { return speed == 0 ? QStringLiteral("unlimited") : QStringLiteral("%1x").arg(speed); }
 
-TMainMenu::TMainMenu(TMainForm& form) : Menu(&form), Form(form)
+TMainMenu::TMainMenu(QWidget* parent) : Menu(parent)
 {
     QMenu* m = &Menu;
     Reset = Item(m, QStringLiteral("&Reset"), QKeySequence(Qt::CTRL | Qt::Key_R));
@@ -76,47 +74,51 @@ TMainMenu::TMainMenu(TMainForm& form) : Menu(&form), Form(form)
     m->addSeparator();
     Quit = Item(m, QStringLiteral("Q&uit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QObject::connect(Reset, &QAction::triggered, &form, [&form] { form.PowerCycle(); });
-    QObject::connect(SaveState, &QAction::triggered, &form, [&form] { form.AskSaveState(); });
-    QObject::connect(LoadState, &QAction::triggered, &form, [&form] { form.AskLoadState(); });
-    QObject::connect(QuickSave, &QAction::triggered, &form, [&form] { form.QuickSave(); });
-    QObject::connect(QuickLoad, &QAction::triggered, &form, [&form] { form.QuickLoad(); });
-    QObject::connect(ScreenshotWindow, &QAction::triggered, &form, [&form] { form.TakeScreenshot(0); });
+    Bind(Reset, {MenuCommand::Reset});
+    Bind(SaveState, {MenuCommand::SaveState});
+    Bind(LoadState, {MenuCommand::LoadState});
+    Bind(QuickSave, {MenuCommand::QuickSave});
+    Bind(QuickLoad, {MenuCommand::QuickLoad});
+    Bind(ScreenshotWindow, {MenuCommand::Screenshot, 0});
     for (auto [scale, action] : ScreenshotLcd)
-        QObject::connect(action, &QAction::triggered, &form, [&form, scale = scale] { form.TakeScreenshot(scale); });
-    QObject::connect(Paste, &QAction::triggered, &form, [&form] { form.PasteClipboard(); });
+        Bind(action, {MenuCommand::Screenshot, scale});
+    Bind(Paste, {MenuCommand::Paste});
     for (auto [speed, action] : Speed)
-        QObject::connect(action, &QAction::triggered, &form, [&form, speed = speed] { form.SetSpeed(speed); });
-    QObject::connect(Pause, &QAction::triggered, &form, [&form](bool on) { form.SetPaused(on); });
+        Bind(action, {MenuCommand::Speed, speed});
+    Bind(Pause, {MenuCommand::Pause});
     for (auto [zoom, action] : Zoom)
-        QObject::connect(action, &QAction::triggered, &form, [&form, zoom = zoom] { form.SetZoom(zoom); });
-    QObject::connect(AlwaysOnTop, &QAction::triggered, &form, [&form](bool on) { form.SetAlwaysOnTop(on); });
+        Bind(action, {MenuCommand::Zoom, zoom});
+    Bind(AlwaysOnTop, {MenuCommand::AlwaysOnTop});
     for (auto [mode, action] : Watch)
-        QObject::connect(action, &QAction::triggered, &form, [&form, mode = mode] { form.SetWatchMode(mode); });
-    QObject::connect(LatinLetters, &QAction::triggered, &form, [&form](bool on) { form.SetLatinLetters(on); });
-    QObject::connect(Debugger, &QAction::triggered, &form, [&form] {
-        if (form.ShowDebugWindow)
-            form.ShowDebugWindow();
-    });
-    QObject::connect(KeyboardMap, &QAction::triggered, &form, [&form](bool on) { form.SetKeyboardMapShown(on); });
-    QObject::connect(About, &QAction::triggered, &form, [&form] { form.ShowAbout(); });
-    QObject::connect(Quit, &QAction::triggered, &form, [&form] { form.close(); });
-    Refresh();
+        Bind(action, {MenuCommand::Watch, mode});
+    Bind(LatinLetters, {MenuCommand::LatinLetters});
+    Bind(Debugger, {MenuCommand::Debugger});
+    Bind(KeyboardMap, {MenuCommand::KeyboardMap});
+    Bind(About, {MenuCommand::About});
+    Bind(Quit, {MenuCommand::Quit});
+    Refresh(MenuState{});
 }
 
-void TMainMenu::Refresh()
+void TMainMenu::Bind(QAction* item, MenuAction action)
 {
-    const WindowChoices& c = Form.Choices;
+    QObject::connect(item, &QAction::triggered, &Menu, [this, action] {
+        if (OnAction)
+            OnAction(action);
+    });
+}
+
+void TMainMenu::Refresh(const MenuState& c)
+{
     for (auto [speed, action] : Speed)
         action->setChecked(speed == c.Speed);
     SpeedMenu->setTitle(c.Speed == 1 ? QStringLiteral("Sp&eed") : QStringLiteral("Sp&eed: ") + SpeedName(c.Speed));
-    Pause->setChecked(Form.Paused());
-    Pause->setText(Form.Paused() ? QStringLiteral("P&ause (paused)") : QStringLiteral("P&ause"));
+    Pause->setChecked(c.Paused);
+    Pause->setText(c.Paused ? QStringLiteral("P&ause (paused)") : QStringLiteral("P&ause"));
     for (auto [zoom, action] : Zoom)
         action->setChecked(zoom == c.Zoom);
     AlwaysOnTop->setChecked(c.AlwaysOnTop);
     for (auto [mode, action] : Watch)
-        action->setChecked(mode == (WatchMode >= 0 && WatchMode <= 2 ? WatchMode : 3));
+        action->setChecked(mode == (c.WatchMode >= 0 && c.WatchMode <= 2 ? c.WatchMode : 3));
     LatinLetters->setChecked(c.LatinLetters);
-    KeyboardMap->setChecked(Form.KeyboardMapShown());
+    KeyboardMap->setChecked(c.KeyboardMapShown);
 }

@@ -1,17 +1,21 @@
 // The main window's context menu: everything the window offers beyond the device itself. Opened by
-// the right button, Shift+F10 and the Menu key; the items' shortcuts also work without it.
+// the right button, Shift+F10 and the Menu key; the items' shortcuts also work without it. An item
+// chosen comes back as a MenuAction through OnAction; the menu knows nothing of the window.
 #pragma once
+
+#include "MenuCommand.h"
 
 #include <QAction>
 #include <QMenu>
 #include <cstdint>
+#include <functional>
 #include <map>
-
-class TMainForm;
 
 class TMainMenu {
 public:
-    explicit TMainMenu(TMainForm& form);
+    explicit TMainMenu(QWidget* parent);
+
+    std::function<void(const MenuAction&)> OnAction;
 
     QMenu Menu;
     QMenu* SpeedMenu;
@@ -38,10 +42,11 @@ public:
     QAction* Quit;
 
     // Brings the checks and the texts up to date with the window's choices.
-    void Refresh();
+    void Refresh(const MenuState& state);
 
 private:
-    TMainForm& Form;
+    // Connects the item to OnAction with the action it stands for.
+    void Bind(QAction* item, MenuAction action);
 };
 
 // "1x", "2x", ..., "unlimited".

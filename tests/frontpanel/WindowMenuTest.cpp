@@ -4,6 +4,7 @@
 
 #include "core/Cpu.h"
 #include "frontpanel/RunSpeed.h"
+#include "frontpanel/Screenshots.h"
 #include "session/Settings.h"
 #include "state/MachineState.h"
 
@@ -215,18 +216,22 @@ TEST_F(WindowMenu, ScreenshotsOfTheWindowAndTheLcdGoToAFileAndTheClipboard)
         NextFile = QDir::current().absoluteFilePath(QStringLiteral("lcd%1.png").arg(scale));
         form->Menu().ScreenshotLcd.at(scale)->trigger();
         const QImage lcd = QImage(NextFile).convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(lcd.size(), QSize(LcdWidth * scale, LcdHeight * scale));
-        // Crisp: every face pixel becomes a square of scale x scale equal pixels.
+        ASSERT_EQ(lcd.size(), QSize((LcdWidth + 2 * LcdMargin) * scale, (LcdHeight + 2 * LcdMargin) * scale));
+        // Crisp: every face pixel becomes a square of scale x scale equal pixels, inside a margin of
+        // the LCD's background so that no digit touches the edge.
         const QImage& source = form->Pictures.LcdBuffer;
         for (int y = 0; y < lcd.height(); ++y)
-            for (int x = 0; x < lcd.width(); ++x)
-                ASSERT_EQ(lcd.pixel(x, y), source.pixel(x / scale, y / scale)) << x << ", " << y;
+            for (int x = 0; x < lcd.width(); ++x) {
+                const int sx = x / scale - LcdMargin, sy = y / scale - LcdMargin;
+                const QRgb expected = source.valid(sx, sy) ? source.pixel(sx, sy) : form->Pictures.LcdBackground;
+                ASSERT_EQ(lcd.pixel(x, y), expected | 0xFF000000) << x << ", " << y;
+            }
         EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), lcd);
     }
     // Cancelling the file dialog still leaves the picture on the clipboard.
     NextFile.clear();
     form->Menu().ScreenshotLcd.at(2)->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(LcdWidth * 2, LcdHeight * 2));
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize((LcdWidth + 2 * LcdMargin) * 2, (LcdHeight + 2 * LcdMargin) * 2));
 }
 
 TEST_F(WindowMenu, SpeedRunsAMultipleOfTheSliceAndShowsItself)
