@@ -123,8 +123,8 @@ namespace {
 struct WordCursor {
     const WordSource& words;
     uint16_t at;
-    const SymbolTable* symbols = nullptr; // names branch, jump and call targets
-    bool jumpOperand = false;             // the destination of jmp or jsr: where control goes
+    const SymbolTable* symbols = nullptr; // names the addresses that operands and branches point to
+    bool jumpOperand = false;             // the destination of jmp or jsr: its address is written in full
 
     uint16_t Fetch()
     {
@@ -136,13 +136,13 @@ struct WordCursor {
     std::string OperandsText(const MnemonicRow& row, uint16_t w);
     // Offsets count from the word after the instruction, which is where the cursor stands.
     std::string BranchTargetText(int offsetWords) const { return TargetText(uint16_t(at + 2 * offsetWords)); }
-    // The target's name where the symbols have one, else its address.
-    std::string TargetText(uint16_t target) const
+    // The target's name where the symbols have one, else its address, padded with pad.
+    std::string TargetText(uint16_t target, char pad = '0') const
     {
         if (symbols)
             if (const std::string_view name = symbols->NameAt(target); !name.empty())
                 return std::string(name);
-        return WordToText(target, '0');
+        return WordToText(target, pad);
     }
 };
 
@@ -224,9 +224,10 @@ std::string WordCursor::OperandText(unsigned field)
     case 3:
         if (reg == 7) {
             text += '#';
-            // "@#address" is an absolute address, which a jump goes to; "#n" a mere number.
+            // "@#address" is an address, which a name may stand for; "#n" a mere number, even
+            // where it happens to equal a named address.
             const uint16_t value = Fetch();
-            text += (jumpOperand && mode == 3) ? TargetText(value) : WordToText(value, ' ');
+            text += mode == 3 ? TargetText(value, jumpOperand ? '0' : ' ') : WordToText(value, ' ');
         } else {
             text += '(';
             text += r;
@@ -243,7 +244,7 @@ std::string WordCursor::OperandText(unsigned field)
         const uint16_t index = Fetch();
         if (reg == 7) {
             const uint16_t target = uint16_t(at + index);
-            text += jumpOperand ? TargetText(target) : WordToText(target, '0');
+            text += TargetText(target);
         } else {
             text += WordToText(index, '0');
             text += '(';

@@ -82,8 +82,9 @@ struct DisassembledInstruction {
     uint16_t Next = 0; // the address after the instruction and its extra words (wraps at the top)
 };
 class SymbolTable;
-// Disassembles the instruction at address as words shows it. With symbols, a branch, jump or call
-// target that has a name is written as the name ("jsr pc,print_text", "jmp @#start").
+// Disassembles the instruction at address as words shows it. With symbols, an address that has a
+// name is written as the name: branch targets, absolute operands ("inc @#count", "jmp @#start") and
+// the targets of relative ones ("jsr pc,print_text", "mov table,r0"). An immediate "#n" stays a number.
 DisassembledInstruction DisassembleInstruction(uint16_t address, const WordSource& words,
                                                const SymbolTable* symbols = nullptr);
 // The same through the bus; EffectiveAddress is left at the next instruction.

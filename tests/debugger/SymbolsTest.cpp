@@ -128,32 +128,44 @@ TEST_F(SymbolsTest, FilesMissingUnreadableTooLargeOrPartlyBad)
     std::filesystem::remove_all(folder);
 }
 
-// Branch, jump and call targets are named; other addresses, numbers and unnamed targets stay as
-// they were, and without symbols every line is as before.
-TEST_F(SymbolsTest, DisassemblyNamesBranchJumpAndCallTargets)
+// Branch, jump and call targets are named, and so are the addresses of data: absolute operands and
+// the targets of relative ones. Immediate numbers, index offsets and unnamed addresses stay as they
+// were, and without symbols every line is as before.
+TEST_F(SymbolsTest, DisassemblyNamesTheAddressesOfTargetsAndData)
 {
     SymbolTable symbols;
     symbols.Add(0x2100, "print_text");
     symbols.Add(0x2000, "loop");
     symbols.Add(0x2200, "table");
+    symbols.Add(0x2400, "count");
     struct Case {
         std::vector<uint16_t> words;
         const char* named;
         const char* plain;
     };
     const Case cases[] = {
-        {{0x09F7, 0x00FA}, "pc,print_text", "pc,2100"},     // jsr pc,print_text (relative)
-        {{0x09DF, 0x2100}, "pc,@#print_text", "pc,@#2100"}, // jsr pc,@#print_text
-        {{0x005F, 0x2000}, "@#loop", "@#2000"},             // jmp @#loop
-        {{0x0077, 0x01FA}, "table", "2200"},                // jmp table (relative)
-        {{0x007F, 0x01FA}, "@table", "@2200"},              // jmp @table: the pointer's name
-        {{0x01FE}, "loop", "2000"},                         // br loop
-        {{0x03FE}, "loop", "2000"},                         // beq loop
-        {{0x7E42}, "r1,loop", "r1,2000"},                   // sob r1,loop
-        {{0x0180}, "1F04", "1F04"},                         // br to no name
-        {{0x15C0, 0x2100}, "#2100,r0", "#2100,r0"},         // mov #2100,r0: a number, not a target
-        {{0x1DC0, 0x01FA}, "2200,r0", "2200,r0"},           // mov table,r0: data, not a target
-        {{0x09C1}, "pc,r1", "pc,r1"},                       // jsr pc,r1: a register
+        {{0x09F7, 0x00FA}, "pc,print_text", "pc,2100"},              // jsr pc,print_text (relative)
+        {{0x09DF, 0x2100}, "pc,@#print_text", "pc,@#2100"},          // jsr pc,@#print_text
+        {{0x005F, 0x2000}, "@#loop", "@#2000"},                      // jmp @#loop
+        {{0x0077, 0x01FA}, "table", "2200"},                         // jmp table (relative)
+        {{0x007F, 0x01FA}, "@table", "@2200"},                       // jmp @table: the pointer's name
+        {{0x01FE}, "loop", "2000"},                                  // br loop
+        {{0x03FE}, "loop", "2000"},                                  // beq loop
+        {{0x7E42}, "r1,loop", "r1,2000"},                            // sob r1,loop
+        {{0x0180}, "1F04", "1F04"},                                  // br to no name
+        {{0x15C0, 0x2100}, "#2100,r0", "#2100,r0"},                  // mov #2100,r0: a number, not an address
+        {{0x1DC0, 0x01FA}, "table,r0", "2200,r0"},                   // mov table,r0 (relative)
+        {{0x0A9F, 0x2400}, "@#count", "@#2400"},                     // inc @#count
+        {{0x0BDF, 0x2400}, "@#count", "@#2400"},                     // tst @#count
+        {{0x8A9F, 0x2400}, "@#count", "@#2400"},                     // incb @#count
+        {{0x17C0, 0x2400}, "@#count,r0", "@#2400,r0"},               // mov @#count,r0
+        {{0x15DF, 0x2400, 0x2200}, "#2400,@#table", "#2400,@#2200"}, // mov #2400,@#table
+        {{0x17DF, 0x2400, 0x2200}, "@#count,@#table", "@#2400,@#2200"},
+        {{0x0AB7, 0x03FA}, "count", "2400"},              // inc count (relative)
+        {{0x0ABF, 0x03FA}, "@count", "@2400"},            // inc @count: the pointer's name
+        {{0x0AB7, 0x03FC}, "2402", "2402"},               // inc to no name
+        {{0x1C40, 0x2400}, "2400(r1),r0", "2400(r1),r0"}, // mov 2400(r1),r0: an offset, not an address
+        {{0x09C1}, "pc,r1", "pc,r1"},                     // jsr pc,r1: a register
     };
     for (const Case& c : cases) {
         for (size_t i = 0; i < c.words.size(); ++i)

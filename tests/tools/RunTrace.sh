@@ -1,7 +1,7 @@
 #!/bin/sh
 # pv27-run --trace on the demo firmware: two runs with the same input give the same trace, so
-# that diff finds where two runs part; the lines have their columns and name calls through
-# rom.sym; --trace-limit ends the trace with a last line; bad options and a file that cannot be
+# that diff finds where two runs part; the lines have their columns and name calls and data
+# through rom.sym; --trace-limit ends the trace with a last line; bad options and a file that cannot be
 # written whole (the old one stays) end in one line on standard error.
 #
 #   RunTrace.sh PV27_RUN ROM SYMBOLS WORKDIR
@@ -46,6 +46,8 @@ case "$first" in
 *) fail "first line: $first" ;;
 esac
 grep -q "^0112: 09F7 0082       jsr   pc,init_state " "$work/first.txt" || fail "the call is not named through rom.sym"
+# So is the data a relative operand reaches.
+grep -q " mov   held_pattern,r1 " "$work/first.txt" || fail "the data address is not named through rom.sym"
 # Every line ends with the flags after the registers.
 grep -vq ' psw=[0-9A-F]\{4\} [T-][N-][Z-][V-][C-]$' "$work/first.txt" && fail "a line without registers and flags"
 
