@@ -64,6 +64,7 @@ private:
     std::vector<SourceMessage> errors;
     size_t errorCount = 0;
     std::vector<ListedLine> listed;
+    std::vector<SourceLocation> instructionLines;
     ListedLine* listing = nullptr; // the current line's entry, when listing
 
     void Error(size_t index, std::string text);
@@ -420,6 +421,10 @@ void SourceAssembler::Instruction(const std::string& text, size_t i)
     }
     if (listing)
         listing->Words = true;
+    if (pass == 2) {
+        const ExpandedLine& at = lines[size_t(lineNumber - 1)];
+        instructionLines.push_back({uint16_t(location), source.Files[size_t(at.File)], at.Line});
+    }
     for (int k = 0; k < line.WordCount; ++k)
         EmitWord(line.Words[k]);
 }
@@ -477,6 +482,7 @@ SourceImage SourceAssembler::Run(bool withListing)
     result.Errors = std::move(errors);
     result.ErrorCount = errorCount;
     result.Files = source.Files;
+    result.Lines = std::move(instructionLines);
     result.Radix = radix;
     std::vector<std::pair<int, SymbolEntry>> byLine;
     for (const auto& [name, symbol] : symbols)

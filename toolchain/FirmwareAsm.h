@@ -25,6 +25,13 @@ struct SourceMessage {
     std::string File; // the file whose line it is: the main source's name, or an included file's
 };
 
+// Where an instruction came from, for source-level debugging (pv27-as --lines, pv27-dap).
+struct SourceLocation {
+    uint16_t Address = 0;
+    std::string File; // as in SourceImage::Files
+    int Line = 0;     // 1-based, in File
+};
+
 struct SourceImage {
     // The image starts at the .org of the lowest section that writes a byte (0 without .org) and
     // ends after the highest byte written; bytes that nothing wrote in between are 0.
@@ -35,6 +42,7 @@ struct SourceImage {
     std::string Listing;               // only when asked for and without errors
     std::vector<std::string> Files;    // the source and every file it included, as named
     std::vector<SymbolEntry> Labels;   // every label, in the order of the source
+    std::vector<SourceLocation> Lines; // every instruction, in the order of the source
     int Radix = DefaultSourceRadix;    // the radix in effect at the end of the source
 };
 

@@ -61,6 +61,13 @@ TEST_F(SourceIncludeTest, IncludedLabelsAreKnownBeforeAndAfterAndNestedFilesAreF
     // The listing shows the .include lines and, after each, the lines it took in.
     EXPECT_NE(image.Listing.find("        .include \"lib/a.s\"\n0102  0087"), std::string::npos) << image.Listing;
     EXPECT_NE(image.Listing.find("0104  1234            deep:   .word 1234\n0106"), std::string::npos) << image.Listing;
+    // Each instruction knows the file and line it came from; data has no line of code.
+    ASSERT_EQ(image.Lines.size(), 3u);
+    const std::pair<uint16_t, std::string> at[] = {{0x100, "src/main.s:2"}, {0x102, "src/lib/a.s:1"}, {0x106, "src/main.s:4"}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(image.Lines[i].Address, at[i].first);
+        EXPECT_EQ(image.Lines[i].File + ":" + std::to_string(image.Lines[i].Line), at[i].second);
+    }
 }
 
 TEST_F(SourceIncludeTest, ErrorsNameTheFileTheirLineIsIn)
