@@ -101,11 +101,11 @@ fuzz-smoke:
 	fi
 
 # The web page is a project of its own (web/CMakeLists.txt) compiled to WebAssembly; it serves the
-# native build's pictures and demo rom.bin, so those two targets are built first.
+# native build's pictures, icons and demo rom.bin, so those targets are built first.
 web: deps
 	@./tools/install-deps.sh $(WEB_PACKAGES)
 	@$(CONFIGURE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD) --target pictures firmware -j $(JOBS)
+	@cmake --build $(BUILD) --target pictures icons firmware -j $(JOBS)
 	@$(CONFIGURE) -S web -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/web/Wasm32Wasi.cmake \
 	  -DPV27_ASSETS=$(CURDIR)/$(BUILD)/assets >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)

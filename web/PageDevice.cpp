@@ -51,7 +51,8 @@ uint32_t PageDevice::Frame(double now)
         return 0;
     uint32_t changes = 0;
     for (int n = runTimer.Due(now, MaxSlicesPerFrame); n > 0; --n)
-        RunSlice([] {}); // no debugger in the page: nothing sets a trace count or a breakpoint
+        if (!Paused)
+            RunTick();
     if (cursorTimer.Due(now, 1))
         Display.CursorStep();
     if (refreshTimer.Due(now, 1) && Display.RefreshLcd())
@@ -59,6 +60,31 @@ uint32_t PageDevice::Frame(double now)
     if (watchTimer.Due(now, 1) && Display.UpdateWatch(PageWatchMode, ReadClock()))
         changes |= WatchChanged;
     return changes;
+}
+
+// As the window's run tick: a tick that skips, or in which the processor stops, runs one slice only.
+void PageDevice::RunTick()
+{
+    const double end = Speed <= 0 && Clock ? Clock() + UnlimitedTickMs : 0;
+    for (int32_t slices = 1;; ++slices) {
+        const bool skipping = SkipTicks > 0;
+        RunSlice([] {}); // no debugger in the page: nothing sets a trace count or a breakpoint
+        if (skipping || EmulationPaused || CpuSpeed <= 0)
+            return;
+        if (Speed > 0 ? slices >= Speed : (Clock ? Clock() >= end : slices >= UnlimitedSlices))
+            return;
+    }
+}
+
+StateCheck PageDevice::LoadState(const std::vector<uint8_t>& bytes, bool otherRom)
+{
+    const bool emulationPaused = EmulationPaused;
+    const StateCheck loaded = LoadMachineState(bytes, otherRom);
+    if (!loaded.Ok())
+        return loaded;
+    EmulationPaused = emulationPaused;
+    KeyIndex1 = KeyIndex2 = 0;
+    return loaded;
 }
 
 void PageDevice::MouseDown(int32_t x, int32_t y)

@@ -6,9 +6,11 @@
 #include "IntervalTimer.h"
 #include "PageDisplay.h"
 #include "core/Def.h"
+#include "state/MachineState.h"
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 // What a frame changed, for the page to copy onto the canvas.
 enum PageChange : uint32_t {
@@ -21,6 +23,15 @@ public:
     PageDisplay Display;
     // The page's option "Latin letters type Cyrillic" (PageKeys::KeyDown).
     bool LatinLetters = false;
+    // The window's speed and pause: a run tick runs Speed slices (0: as many as fit in
+    // UnlimitedTickMs of Clock's time), and none while Paused; the LCD and watch go on.
+    int32_t Speed = 1;
+    bool Paused = false;
+    // The page's clock in milliseconds, for the unlimited speed; without one that speed runs
+    // UnlimitedSlices slices a tick.
+    double (*Clock)() = nullptr;
+    static constexpr double UnlimitedTickMs = 6;
+    static constexpr int UnlimitedSlices = 50;
 
     // A program start and the window's show sequence: the machine as at program start, rom.bin
     // (at most 8192 bytes) and ram.bin (at most RamSize bytes; empty when there is none) loaded,
@@ -33,6 +44,11 @@ public:
 
     // The RAM image the device saves: RamSize bytes from 0x2000.
     std::span<const uint8_t> RamImage() const;
+
+    // A save state of the window's format put into the running machine, as the window loads one:
+    // whether the processor runs stays the page's business, and no key stays held. A state that
+    // is refused changes nothing. otherRom accepts a state made with another ROM image.
+    StateCheck LoadState(const std::vector<uint8_t>& bytes, bool otherRom);
 
     // Runs every tick due at now (milliseconds); returns PageChange bits.
     uint32_t Frame(double now);
@@ -50,6 +66,7 @@ public:
 
 private:
     void StartTimers(double now);
+    void RunTick();
 
     static constexpr int MaxSlicesPerFrame = 10;
     IntervalTimer runTimer{RunInterval};

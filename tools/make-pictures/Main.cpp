@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -32,7 +33,8 @@ void EnsureLegendFont()
 bool Save(const QImage& image, const QDir& folder, const QString& name, const char* format)
 {
     const QString path = folder.filePath(name);
-    if (image.save(path, format))
+    // PNG at its strongest compression (quality 0): the web page serves these.
+    if (image.save(path, format, std::strcmp(format, "PNG") == 0 ? 0 : -1))
         return true;
     std::fprintf(stderr, "make-pictures: cannot write %s\n", qPrintable(path));
     return false;

@@ -1,0 +1,6 @@
+# cmake -DFROM=file.js -DTO=file.js -P StripComments.cmake: copies a script of the site without its
+# lines that are only a comment (// ...), which the site's weight need not carry; the source keeps them.
+file(READ ${FROM} text)
+string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" text "\n${text}")
+string(REGEX REPLACE "^\n" "" text "${text}")
+file(WRITE ${TO} "${text}")
