@@ -66,6 +66,9 @@ endforeach()
 add_custom_target(man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+# The firmware author's guide and its example, which the man pages point to.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/firmware.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/docs/examples/skeleton.s DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # make package: a Debian package for /usr. The libraries it links (Qt 6, the C++ runtime) become
 # dependencies through dpkg-shlibdeps; the Qt platform plugins are loaded at run time, and the
