@@ -16,7 +16,8 @@ fail() {
 expected_files() {
     for f in bin/pv27 bin/pv27-as bin/pv27-dis bin/pv27-run \
         share/pv27/rom.bin share/pv27/face.bmp share/pv27/digits.bmp share/pv27/pv27.ini \
-        share/applications/pv27.desktop share/doc/pv27/copyright; do
+        share/applications/pv27.desktop share/doc/pv27/copyright \
+        share/doc/pv27/firmware.md share/doc/pv27/examples/skeleton.s; do
         echo "$f"
     done
     [ -f "$build/assets/rom.sym" ] && echo share/pv27/rom.sym
