@@ -13,8 +13,8 @@ QString SaveStateToFile(const QString& file);
 
 struct StateLoadResult {
     bool Loaded = false;
-    QString Warning;                   // why not, when it was refused for a fault (empty if the user said no)
-    std::vector<uint8_t> Before;       // the machine as it was before a load, for undoing it
+    QString Warning;             // why not, when it was refused for a fault (empty if the user said no)
+    std::vector<uint8_t> Before; // the machine as it was before a load, for undoing it
 };
 
 // Reads file and, when it holds a state of this emulator, loads it. A state made with another ROM
