@@ -37,10 +37,14 @@ bool ReadImage(const QString& fileName, uint16_t address, qint64 size)
 
 } // namespace
 
-RamImageState LoadMemoryImages()
+RamImageState LoadMemoryImages(bool readRam)
 {
     if (!QFileInfo::exists(RomImageName) || !ReadImage(RomImageName, 0x0000, RomEnd))
         ShowWarning(QStringLiteral("Failed to load the file ") + RomImageName);
+    if (!readRam) {
+        std::memset(Memory + RomEnd, 0, RamSize);
+        return RamImageState::NotRead;
+    }
     if (!QFileInfo::exists(RamImageName))
         return RamImageState::Missing;
     if (ReadImage(RamImageName, RomEnd, RamSize))

@@ -7,12 +7,14 @@ enum class RamImageState {
     Missing,    // no file: the RAM starts as zeros and a new file is written at close
     Loaded,     // read, up to RamSize bytes
     Unreadable, // exists but could not be read: the RAM starts as zeros, the file is left alone
+    NotRead,    // not looked at (pv27-run --no-ram): the RAM starts as zeros
 };
 
 // Fills Memory from "rom.bin" (at most 8192 bytes) and "ram.bin" (at most RamSize bytes). A missing
 // "rom.bin", or an image that exists but cannot be read, gets the warning
-// "Failed to load the file " + its name, and its area stays zero.
-RamImageState LoadMemoryImages();
+// "Failed to load the file " + its name, and its area stays zero. Without readRam the RAM is
+// cleared and "ram.bin" is not looked at.
+RamImageState LoadMemoryImages(bool readRam = true);
 
 // Writes the RamSize bytes from 0x2000 over the start of "ram.bin"; what a longer file holds beyond
 // them stays. The file changes only once the whole image is on disk (SaveFileHead); on any failure

@@ -4,11 +4,11 @@
 #include "core/Def.h"
 #include "host/Warning.h"
 
-RamImageState CreateMachine()
+RamImageState CreateMachine(bool readRam)
 {
     ReadSettings();
     SetRamSize(LimitRamSize(RamSize));
-    return LoadMemoryImages();
+    return LoadMemoryImages(readRam);
 }
 
 void ReleaseKeysAndRunFreely()
@@ -24,6 +24,8 @@ void ReleaseKeysAndRunFreely()
 bool CloseMachine(RamImageState ramImage)
 {
     EmulationPaused = true;
+    if (ramImage == RamImageState::NotRead)
+        return false;
     if (ramImage != RamImageState::Unreadable)
         return SaveRamImage();
     ShowWarning(QStringLiteral("Failed to save the file ram.bin"));

@@ -6,8 +6,8 @@
 #include "MemoryImages.h"
 
 // FormCreate after the pictures exist: reads the settings, limits RamSize, sets RamTop and loads
-// the memory images (warnings through ShowWarning).
-RamImageState CreateMachine();
+// the memory images (warnings through ShowWarning); without readRam no "ram.bin" (LoadMemoryImages).
+RamImageState CreateMachine(bool readRam = true);
 
 // The show sequence's first steps: no key is held, and the processor runs freely, with no trace
 // count and no breakpoint. The window then loads its pictures, blanks the LCD and calls CpuReset.
@@ -16,5 +16,6 @@ void ReleaseKeysAndRunFreely();
 // The close sequence's work on the machine: no run slice executes any more, and "ram.bin" is
 // written, unless it could not be read at start-up: it then still holds the user's RAM, which this
 // run never had, and is left alone, with the warning "Failed to save the file ram.bin", so that
-// the user knows this session's RAM is not kept. Returns false when nothing was saved.
+// the user knows this session's RAM is not kept. A RAM that was not read is not saved either, without
+// a warning. Returns false when nothing was saved.
 bool CloseMachine(RamImageState ramImage);

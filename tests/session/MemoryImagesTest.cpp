@@ -4,6 +4,7 @@
 #include "session/MemoryImages.h"
 
 #include <csignal>
+#include <cstring>
 #include <sys/stat.h>
 #include <thread>
 #include <sys/resource.h>
@@ -45,6 +46,20 @@ TEST_F(MemoryImages, ShortRomFillsOnlyItsBytes)
     EXPECT_TRUE(AllZero(10, RomEnd));
     EXPECT_EQ(MemoryBytes(RomEnd, 100), Pattern(100, 2));
     EXPECT_TRUE(AllZero(RomEnd + 100, MemorySize));
+}
+
+// pv27-run --no-ram: the RAM is cleared, whatever an earlier run left there, and ram.bin, even one
+// that cannot be read, is not looked at.
+TEST_F(MemoryImages, WithoutReadingRamTheRamIsClearedAndRamBinLeftAlone)
+{
+    WriteFile("rom.bin", Pattern(10, 1));
+    WriteFile("ram.bin", Pattern(100, 2));
+    std::memset(Memory + RomEnd, 0x5A, RamSize);
+    EXPECT_EQ(LoadMemoryImages(false), RamImageState::NotRead);
+    EXPECT_TRUE(Warnings.isEmpty());
+    EXPECT_EQ(MemoryBytes(0, 10), Pattern(10, 1));
+    EXPECT_TRUE(AllZero(RomEnd, RomEnd + RamSize));
+    EXPECT_EQ(ReadFile("ram.bin"), Pattern(100, 2));
 }
 
 TEST_F(MemoryImages, LongImagesAreReadOnlyAsFarAsTheirAreas)

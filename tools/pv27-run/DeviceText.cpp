@@ -69,10 +69,12 @@ std::string LcdText()
     return text;
 }
 
-std::string StateJson(long long ticks)
+std::string StateJson(long long ticks, long long halts, long long traps)
 {
     nlohmann::ordered_json state;
     state["ticks"] = ticks;
+    state["halts"] = halts;
+    state["traps"] = traps;
     PutFinalState(state);
     return state.dump() + "\n";
 }

@@ -8,8 +8,9 @@
 std::string LcdText();
 
 // The registers, PSW, CPC, CPS, control register and the non-zero bytes of the display memory, in
-// the shape of the final state of a processor state vector; ticks is how many run slices ran.
-std::string StateJson(long long ticks);
+// the shape of the final state of a processor state vector, after ticks (how many run slices ran),
+// halts (entries into HALT mode) and traps (traps through a vector).
+std::string StateJson(long long ticks, long long halts, long long traps);
 
 // The character a seven-segment code shows: '0'..'9', a few letters, '-', ' ' for blank, '?'.
 char SegmentCharacter(unsigned code);

@@ -1,6 +1,7 @@
 // The firmware runner: the emulator's own start-up (settings, memory images, LCD reset, CpuReset),
 // then run-timer ticks as fast as the host allows, each one run slice, with input given on the
-// command line at chosen ticks, and at the end what the device shows.
+// command line at chosen ticks, what the device shows at chosen ticks and at the end, and the
+// checks that make a run a test: a stop at an address, memory dumps, the expected output.
 #include "Firmware.h"
 
 #include <QBuffer>
@@ -8,44 +9,52 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "Arguments.h"
 #include "DeviceText.h"
-#include "fileio/SaveFile.h"
-#include "fileio/SaveStream.h"
+#include "FirmwareOptions.h"
+#include "MemoryDump.h"
+#include "RunEvents.h"
+#include "UnifiedDiff.h"
 #include "core/Cpu.h"
+#include "core/Keyboard.h"
 #include "debugger/InstructionTrace.h"
 #include "debugger/Numbers.h"
 #include "debugger/Symbols.h"
-#include "core/Keyboard.h"
-#include "keypad/Keys.h"
+#include "fileio/SaveFile.h"
+#include "fileio/SaveStream.h"
 #include "frontpanel/Lcd.h"
 #include "frontpanel/PictureFiles.h"
-#include "session/Settings.h"
-#include "session/Startup.h"
-#include "host/CodePage1251.h"
 #include "host/VirtualKeys.h"
 #include "host/Warning.h"
+#include "keypad/Keys.h"
+#include "session/Settings.h"
+#include "session/Startup.h"
 #include "state/StateFile.h"
-#include "tools/cli/CommandLine.h"
 
 const char* const FirmwareUsage =
-    "[--dir DIR] [--ticks N] [--key INDEX@TICK[+TICKS]] [--type TEXT@TICK[+TICKS]] [--halt TICK]\n"
-    "           [--lcd text] [--lcd png=FILE] [--state json] [--save-ram] [--load-state FILE]\n"
+    "[--dir DIR] [--ticks N] [--no-ram] [--key KEY@TICK[+TICKS]] [--type TEXT@TICK[+TICKS]]\n"
+    "           [--halt TICK] [--lcd text[@TICK]] [--lcd png=FILE[@TICK]] [--state json]\n"
+    "           [--dump ADDR:LEN] [--until ADDR] [--expect FILE] [--save-ram] [--load-state FILE]\n"
     "           [--save-state FILE] [--trace FILE [--trace-limit N]]\n"
     "      run the firmware in DIR (default: the current folder) for N run-timer ticks of 10 ms\n"
-    "      (default 100) as fast as possible. --key holds device key INDEX (1..81) from tick TICK\n"
-    "      for TICKS ticks (default 1), as the mouse does; --type types TEXT from tick TICK as the\n"
-    "      PC keyboard does (a line break is Enter), each character held TICKS ticks (default 1)\n"
-    "      and released as long;\n"
-    "      --halt releases the HALT key at TICK. At the end --lcd text prints the LCD as text,\n"
-    "      --lcd png writes its picture, --state json prints the machine's state, and --save-ram\n"
-    "      writes ram.bin as the emulator does when it closes. --load-state starts from a save state\n"
+    "      (default 100) as fast as possible. --no-ram starts with the RAM cleared and reads no\n"
+    "      ram.bin. --key holds device key KEY (1..81, or the name on it: EXE, ж, F5) from tick\n"
+    "      TICK for TICKS ticks (default 1), as the mouse does; --type types TEXT from tick TICK as\n"
+    "      the PC keyboard does (a line break is Enter), each character held TICKS ticks (default 1)\n"
+    "      and released as long; --halt releases the HALT key at TICK. --lcd text prints the LCD as\n"
+    "      text, --lcd png writes its picture, at TICK or at the end; at the end --state json prints\n"
+    "      the machine's state and --dump the LEN bytes from ADDR. --until ends the run when PC\n"
+    "      reaches ADDR (hexadecimal or a rom.sym name), status 4 when it never does. --expect\n"
+    "      compares all of standard output with FILE: on a difference a unified diff on standard\n"
+    "      error and status 3. HALT mode and traps are reported on standard error. --save-ram writes\n"
+    "      ram.bin as the emulator does when it closes. --load-state starts from a save state\n"
     "      (after the start-up, before the first tick; ticks count from there), --save-state writes\n"
     "      one at the end; both in the format of the window's Save state. --trace writes a line for\n"
     "      every executed instruction (address, words, disassembly, then the registers and flags),\n"
@@ -53,174 +62,10 @@ const char* const FirmwareUsage =
 
 namespace {
 
-constexpr int64_t DefaultTicks = 100;
-constexpr int64_t MaxTicks = INT32_MAX;
+// An --expect file larger than this cannot be what a run printed.
+constexpr std::streamoff MaxExpectSize = 64 * 1024 * 1024;
 
-// Input at the start of a tick, before its run slice. At one tick releases come before presses,
-// so that a key released and pressed again at the same tick is seen pressed.
-// clang-format off
-enum class EventKind { KeyUp, TypeUp, KeyDown, TypeChar, Halt };
-// clang-format on
-
-struct Event {
-    int64_t Tick;
-    EventKind Kind;
-    int32_t Value; // the key index, or the code page 1251 character
-};
-
-struct Options {
-    QString Dir;
-    int64_t Ticks = DefaultTicks;
-    std::vector<Event> Events;
-    bool LcdText = false;
-    QString PngFile;
-    bool StateJson = false;
-    bool SaveRam = false;
-    QString LoadState, SaveState;
-    QString TraceFile;
-    int64_t TraceLimit = InstructionTrace::DefaultLimit;
-    bool TraceLimitGiven = false;
-};
-
-// "VALUE@TICK": the last '@' separates, so that a typed text may contain '@'.
-bool SplitAt(const std::string& text, std::string& value, std::string& tick, const std::string& option)
-{
-    const size_t at = text.rfind('@');
-    if (at == std::string::npos) {
-        UsageError(option + ": expected VALUE@TICK, got '" + text + "'");
-        return false;
-    }
-    value = text.substr(0, at);
-    tick = text.substr(at + 1);
-    return true;
-}
-
-bool ParseKey(const std::string& text, Options& options)
-{
-    std::string value, when;
-    if (!SplitAt(text, value, when, "--key"))
-        return false;
-    int64_t index = 0, tick = 0, ticks = 1;
-    const size_t plus = when.find('+');
-    if (!ParseCount(value, index, "--key index") || !ParseCount(when.substr(0, plus), tick, "--key tick", MaxTicks))
-        return false;
-    if (plus != std::string::npos && !ParseCount(when.substr(plus + 1), ticks, "--key ticks", MaxTicks))
-        return false;
-    if (index < 1 || index > LastKey) {
-        UsageError("--key: no key " + value + " (1.." + std::to_string(LastKey) + ")");
-        return false;
-    }
-    if (ticks < 1) {
-        UsageError("--key: a key is held for at least 1 tick");
-        return false;
-    }
-    options.Events.push_back({tick, EventKind::KeyDown, int32_t(index)});
-    options.Events.push_back({tick + ticks, EventKind::KeyUp, int32_t(index)});
-    return true;
-}
-
-// Each character goes down at its tick and up TICKS ticks later (default 1), through the window's
-// character handling; the next one follows as long after, so that the firmware sees every key
-// released before the next one.
-bool ParseType(const std::string& text, Options& options)
-{
-    std::string value, when;
-    if (!SplitAt(text, value, when, "--type"))
-        return false;
-    int64_t tick = 0, ticks = 1;
-    const size_t plus = when.find('+');
-    if (!ParseCount(when.substr(0, plus), tick, "--type tick", MaxTicks))
-        return false;
-    if (plus != std::string::npos && !ParseCount(when.substr(plus + 1), ticks, "--type ticks", MaxTicks))
-        return false;
-    if (ticks < 1) {
-        UsageError("--type: a key is held for at least 1 tick");
-        return false;
-    }
-    const QString characters = QString::fromUtf8(value.data(), qsizetype(value.size()));
-    for (QChar c : characters) {
-        const int code = UnicodeToCp1251(c.unicode());
-        if (code < 0) {
-            UsageError("--type: '" + QString(c).toStdString() + "' has no code page 1251 character");
-            return false;
-        }
-        options.Events.push_back({tick, EventKind::TypeChar, code});
-        options.Events.push_back({tick + ticks, EventKind::TypeUp, 0});
-        tick += 2 * ticks;
-    }
-    return true;
-}
-
-// clang-format off
-constexpr Cli::OptionSpec OptionSpecs[] = {{"--dir"}, {"--ticks"}, {"--key"},   {"--type"},
-                                           {"--halt"}, {"--lcd"},   {"--state"}, {"--save-ram", false},
-                                           {"--load-state"}, {"--save-state"}, {"--trace"}, {"--trace-limit"}};
-// clang-format on
-
-// Returns 0 when the options are good, else the exit status after the message.
-int ParseOptions(const std::vector<std::string>& arguments, Options& options)
-{
-    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
-    for (const Cli::Argument& arg : Cli::ReadArguments(args, OptionSpecs)) {
-        const std::string option(arg.Name);
-        if (!arg.Spec || arg.Fault == Cli::Problem::UnknownOption)
-            return UsageError("unknown option '" + option + "'");
-        if (arg.Fault == Cli::Problem::MissingValue)
-            return UsageError(option + ": missing value");
-        const std::string value(arg.Value);
-        int64_t tick = 0;
-        if (option == "--save-ram") {
-            options.SaveRam = true;
-        } else if (option == "--dir") {
-            options.Dir = QString::fromStdString(value);
-        } else if (option == "--ticks") {
-            if (!ParseCount(value, options.Ticks, "--ticks", MaxTicks))
-                return 2;
-        } else if (option == "--key") {
-            if (!ParseKey(value, options))
-                return 2;
-        } else if (option == "--type") {
-            if (!ParseType(value, options))
-                return 2;
-        } else if (option == "--halt") {
-            if (!ParseCount(value, tick, "--halt", MaxTicks))
-                return 2;
-            options.Events.push_back({tick, EventKind::Halt, HaltKey});
-        } else if (option == "--lcd" && value == "text") {
-            options.LcdText = true;
-        } else if (option == "--lcd" && value.rfind("png=", 0) == 0 && value.size() > 4) {
-            // Taken relative to the folder pv27-run was started in, not to --dir.
-            options.PngFile = QDir::current().absoluteFilePath(QString::fromStdString(value.substr(4)));
-        } else if (option == "--load-state") {
-            options.LoadState = QDir::current().absoluteFilePath(QString::fromStdString(value));
-        } else if (option == "--save-state") {
-            options.SaveState = QDir::current().absoluteFilePath(QString::fromStdString(value));
-        } else if (option == "--trace" && !value.empty()) {
-            options.TraceFile = QDir::current().absoluteFilePath(QString::fromStdString(value));
-        } else if (option == "--trace-limit") {
-            if (!ParseCount(value, options.TraceLimit, "--trace-limit"))
-                return 2;
-            if (options.TraceLimit < 1)
-                return UsageError("--trace-limit: at least 1 line");
-            options.TraceLimitGiven = true;
-        } else if (option == "--state" && value == "json") {
-            options.StateJson = true;
-        } else {
-            return UsageError(option + ": unknown value '" + value + "'");
-        }
-    }
-    if (options.TraceLimitGiven && options.TraceFile.isEmpty())
-        return UsageError("--trace-limit needs --trace FILE");
-    // A press that the run never reaches is a mistake in the script; a release after the end is not.
-    for (const Event& event : options.Events)
-        if (event.Kind != EventKind::KeyUp && event.Kind != EventKind::TypeUp && event.Tick >= options.Ticks)
-            return UsageError("input at tick " + std::to_string(event.Tick) + " comes after the last tick (" +
-                              std::to_string(options.Ticks) + " ticks run)");
-    std::stable_sort(options.Events.begin(), options.Events.end(), [](const Event& a, const Event& b) {
-        return a.Tick != b.Tick ? a.Tick < b.Tick : a.Kind < b.Kind;
-    });
-    return 0;
-}
+void Warn(const std::string& text) { std::fprintf(stderr, "pv27-run: %s\n", text.c_str()); }
 
 // Returns true when the release of the close key ends the run, as it closes the window.
 bool Apply(const Event& event)
@@ -251,34 +96,112 @@ bool Apply(const Event& event)
     return false;
 }
 
+std::optional<std::string> ReadWhole(const QString& path)
+{
+    std::ifstream file(QFile::encodeName(path).toStdString(), std::ios::binary);
+    if (!file || QFileInfo(path).isDir())
+        return std::nullopt;
+    std::string text;
+    char buffer[65536];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+        text.append(buffer, size_t(file.gcount()));
+        if (std::streamoff(text.size()) > MaxExpectSize)
+            return std::nullopt;
+    }
+    return file.bad() ? std::nullopt : std::optional<std::string>(std::move(text));
+}
+
+// A rom.sym name first, then hexadecimal digits (an optional 0x before at most four), so that a
+// label such as "add" means the label where rom.sym has one.
+bool ResolveAddress(AddressText& address, const SymbolTable& symbols, bool haveSymbols, const std::string& option)
+{
+    if (const auto named = symbols.Find(address.Text)) {
+        address.Address = *named;
+        return true;
+    }
+    std::string_view digits = address.Text;
+    if (digits.starts_with("0x") || digits.starts_with("0X"))
+        digits.remove_prefix(2);
+    bool hex = !digits.empty() && digits.size() <= 4;
+    for (char c : digits)
+        hex = hex && DigitValue(c) < 16;
+    if (hex) {
+        address.Address = uint16_t(TextToNumber(digits, 16));
+        return true;
+    }
+    UsageError(option + ": '" + address.Text + "' is no hexadecimal address" +
+               (haveSymbols ? " and no name in rom.sym" : " and there is no rom.sym to name it"));
+    return false;
+}
+
+// The LCD's picture into file; false after a message when it cannot be written.
+bool WriteLcdPicture(Lcd& lcd, FacePictures& pictures, int64_t tick, const QString& file)
+{
+    // The cursor timer has toggled the phase every 400 ms since the start.
+    lcd.CursorPhase = uint8_t((tick * RunInterval / CursorInterval) & 1);
+    lcd.RenderLcd();
+    // Encoded first, then saved as every file is: a full disk keeps the old picture.
+    QByteArray png;
+    QBuffer buffer(&png);
+    std::string error = "the picture cannot be encoded";
+    if (buffer.open(QIODevice::WriteOnly) && pictures.LcdBuffer.save(&buffer, "PNG"))
+        error = SaveFile(QFile::encodeName(file).toStdString(), std::string_view(png.constData(), size_t(png.size())));
+    if (error.empty())
+        return true;
+    Warn("cannot write " + file.toStdString() + ": " + error);
+    return false;
+}
+
 } // namespace
 
-bool IsFirmwareOption(const std::string& option)
-{
-    const std::string_view name = std::string_view(option).substr(0, option.find('='));
-    return std::any_of(std::begin(OptionSpecs), std::end(OptionSpecs),
-                       [&](const Cli::OptionSpec& spec) { return name == spec.Name; });
-}
+bool IsFirmwareOption(const std::string& option) { return IsFirmwareRunOption(option); }
 
 int RunFirmware(const std::vector<std::string>& arguments)
 {
-    Options options;
-    if (const int status = ParseOptions(arguments, options))
+    FirmwareOptions options;
+    if (const int status = ParseFirmwareOptions(arguments, options))
         return status;
+    std::optional<std::string> expected;
+    if (!options.ExpectFile.isEmpty() && !(expected = ReadWhole(options.ExpectFile)))
+        return UsageError("--expect: cannot read " + options.ExpectFile.toStdString());
     if (!options.Dir.isEmpty() && !QDir::setCurrent(options.Dir))
         return UsageError("--dir: cannot enter the folder '" + options.Dir.toStdString() + "'");
     if (!QFileInfo::exists(QStringLiteral("rom.bin")))
         return UsageError("no rom.bin in " + QDir::currentPath().toStdString());
+    for (const std::string& warning : options.Warnings)
+        Warn(warning);
     // What the window shows in a warning box goes to standard error, and the run goes on.
     SetWarningFunction([](const QString& text) { std::fprintf(stderr, "pv27-run: %s\n", text.toLocal8Bit().constData()); });
 
+    // rom.sym names the trace's addresses and may name those of --until and --dump.
+    SymbolTable symbols;
+    bool haveSymbols = false;
+    if (!options.TraceFile.isEmpty() || options.HasUntil || !options.Dumps.empty()) {
+        SymbolFile file = ReadSymbolFile("rom.sym");
+        if (const std::string warning = SymbolFileWarning("rom.sym", file); !warning.empty())
+            Warn(warning);
+        haveSymbols = !file.Missing && file.Problem.empty();
+        symbols = std::move(file.Table);
+    }
+    if (options.HasUntil && !ResolveAddress(options.Until, symbols, haveSymbols, "--until"))
+        return 2;
+    for (MemoryDumpRequest& dump : options.Dumps) {
+        if (!ResolveAddress(dump.Start, symbols, haveSymbols, "--dump"))
+            return 2;
+        if (dump.Start.Address + dump.Length > 0x10000)
+            return UsageError("--dump: " + dump.Start.Text + ":" + std::to_string(dump.Length) + " goes past FFFF");
+    }
+
     FacePictures pictures;
     CreatePictures(pictures);
-    const RamImageState ramImage = CreateMachine();
+    const RamImageState ramImage = CreateMachine(!options.NoRam);
     ReleaseKeysAndRunFreely();
     // The pictures matter only for the picture of the LCD; without one their warnings are noise.
-    if (!options.PngFile.isEmpty())
-        LoadPictures(pictures);
+    for (const LcdCapture& capture : options.Captures)
+        if (!capture.PngFile.isEmpty()) {
+            LoadPictures(pictures);
+            break;
+        }
     Lcd lcd(pictures);
     lcd.ResetForShow();
     CpuReset();
@@ -292,74 +215,114 @@ int RunFirmware(const std::vector<std::string>& arguments)
     // FIFO is written to directly (SaveStream.h).
     SaveStream traceFile;
     std::unique_ptr<InstructionTrace> trace;
-    SymbolTable symbols;
     if (!options.TraceFile.isEmpty()) {
         if (const std::string error = traceFile.Open(QFile::encodeName(options.TraceFile).toStdString()); !error.empty())
             return UsageError("--trace: cannot write " + options.TraceFile.toStdString() + ": " + error);
         SetRadix(ReadDebuggerRadix());
-        SymbolFile file = ReadSymbolFile("rom.sym");
-        if (const std::string warning = SymbolFileWarning("rom.sym", file); !warning.empty())
-            std::fprintf(stderr, "pv27-run: %s\n", warning.c_str());
-        symbols = std::move(file.Table);
         trace = std::make_unique<InstructionTrace>([&traceFile](std::string_view text) { return traceFile.Write(text); },
                                                    options.TraceLimit, &symbols);
-        RunObserver = trace.get();
     }
-
-    const auto pause = [] { EmulationPaused = true; };
-    size_t next = 0;
     int64_t tick = 0;
-    for (; tick < options.Ticks; ++tick) {
+    RunEvents events(Warn, tick);
+    events.Chain(trace.get());
+    RunObserver = &events;
+
+    // All that goes to standard output, kept for --expect.
+    std::string printed;
+    const auto print = [&printed](const std::string& text) {
+        std::fputs(text.c_str(), stdout);
+        printed += text;
+    };
+    int status = 0;
+    const auto capture = [&](const LcdCapture& c) {
+        if (c.PngFile.isEmpty())
+            print(c.AtEnd ? LcdText() : "lcd at tick " + std::to_string(tick) + ":\n" + LcdText());
+        else if (!WriteLcdPicture(lcd, pictures, tick, c.PngFile))
+            status = 1;
+    };
+    const auto captureAt = [&](int64_t when) {
+        for (const LcdCapture& c : options.Captures)
+            if (!c.AtEnd && c.Tick == when)
+                capture(c);
+    };
+
+    bool reached = options.HasUntil && PC.Word() == options.Until.Address;
+    if (options.HasUntil)
+        BreakAddress = options.Until.Address;
+    bool stopped = false; // by the break at the --until address
+    const auto pause = [&stopped] {
+        EmulationPaused = true;
+        stopped = true;
+    };
+    size_t next = 0;
+    bool ended = reached;
+    for (; tick < options.Ticks && !ended; ++tick) {
+        captureAt(tick);
         bool closed = false;
         for (; next < options.Events.size() && options.Events[next].Tick == tick; ++next)
             closed = Apply(options.Events[next]) || closed;
         if (closed) {
-            std::fprintf(stderr, "pv27-run: the close key ended the run at tick %lld\n", static_cast<long long>(tick));
+            Warn("the close key ended the run at tick " + std::to_string(tick));
+            ended = true;
             break;
         }
         RunSlice(pause);
         if (trace && trace->LimitReached())
-            RunObserver = nullptr; // the rest runs at full speed
+            events.Chain(nullptr); // the trace is whole; the rest only watches for HALT and traps
+        // A stop at the address ends the run within its tick, which counts as run.
+        reached = reached || stopped;
+        ended = reached;
     }
+    RunObserver = nullptr;
+    BreakAddress = -1;
+    if (!ended)
+        captureAt(tick);
+    else
+        for (const LcdCapture& c : options.Captures)
+            if (!c.AtEnd && c.Tick > tick - (reached ? 1 : 0) && c.Tick <= options.Ticks) {
+                Warn("the run ended at tick " + std::to_string(tick) + ", before its --lcd at tick " +
+                     std::to_string(c.Tick));
+                break;
+            }
 
-    int status = 0;
     if (trace) {
-        RunObserver = nullptr;
         trace->Flush(); // a write that fails leaves its reason for Commit
         if (const std::string error = traceFile.Commit(); !error.empty()) {
-            std::fprintf(stderr, "pv27-run: cannot write %s: %s\n", options.TraceFile.toLocal8Bit().constData(), error.c_str());
+            Warn("cannot write " + options.TraceFile.toStdString() + ": " + error);
             status = 1;
         } else if (trace->LimitReached()) {
-            std::fprintf(stderr, "pv27-run: the trace stopped at its limit of %lld lines\n",
-                         static_cast<long long>(options.TraceLimit));
+            Warn("the trace stopped at its limit of " + std::to_string(options.TraceLimit) + " lines");
         }
     }
-    if (options.LcdText)
-        std::fputs(LcdText().c_str(), stdout);
+    for (const LcdCapture& c : options.Captures)
+        if (c.AtEnd)
+            capture(c);
     if (options.StateJson)
-        std::fputs(StateJson(tick).c_str(), stdout);
-    if (!options.PngFile.isEmpty()) {
-        // The cursor timer has toggled the phase every 400 ms since the start.
-        lcd.CursorPhase = uint8_t((tick * RunInterval / CursorInterval) & 1);
-        lcd.RenderLcd();
-        // Encoded first, then saved as every file is: a full disk keeps the old picture.
-        QByteArray png;
-        QBuffer buffer(&png);
-        std::string error = "the picture cannot be encoded";
-        if (buffer.open(QIODevice::WriteOnly) && pictures.LcdBuffer.save(&buffer, "PNG"))
-            error = SaveFile(QFile::encodeName(options.PngFile).toStdString(), std::string_view(png.constData(), size_t(png.size())));
-        if (!error.empty()) {
-            std::fprintf(stderr, "pv27-run: cannot write %s: %s\n", options.PngFile.toLocal8Bit().constData(), error.c_str());
-            status = 1;
-        }
-    }
+        print(StateJson(tick, events.Halts(), events.Traps()));
+    for (const MemoryDumpRequest& dump : options.Dumps)
+        print(DumpText(dump.Start.Address, dump.Length));
+    std::fflush(stdout);
     if (!options.SaveState.isEmpty()) {
         if (const StateCheck saved = SaveStateFile(QFile::encodeName(options.SaveState).toStdString()); !saved.Ok()) {
-            std::fprintf(stderr, "pv27-run: %s\n", saved.Message.c_str());
+            Warn(saved.Message);
             status = 1;
         }
     }
     if (options.SaveRam && !CloseMachine(ramImage))
         status = 1;
+
+    // A run that could not write an output ends with 1 whatever else; else the output's difference
+    // comes before the address not reached.
+    if (expected) {
+        const std::string diff = UnifiedDiff(*expected, printed, options.ExpectFile.toStdString(), "(standard output)");
+        if (!diff.empty()) {
+            std::fputs(diff.c_str(), stderr);
+            status = status ? status : 3;
+        }
+    }
+    if (options.HasUntil && !reached) {
+        Warn("the run ended at tick " + std::to_string(tick) + " without reaching " + options.Until.Text);
+        status = status ? status : 4;
+    }
     return status;
 }

@@ -21,9 +21,9 @@ import reference
 HOLD = 2               # ticks of 10 ms a key is held, and then left up
 START = 5              # the first key's tick: the greeting is drawn by then
 RESULT_TICKS = 30      # a result must show within 0.3 s of the EXE key going down
-EXE_KEY = 25
-AC_KEY = 20
-FREE_KEY = 78          # a key without meaning: it only brings the line back after an error
+EXE_KEY = "EXE"        # keys by the names printed on them
+AC_KEY = "AC"
+FREE_KEY = "F8"        # key 78, without meaning: it only brings the line back after an error
 CYRILLIC_IE = "\u0415"  # the exponent letter as the PC keyboard types it
 
 # (line, what it must show or None to leave it to the reference). "ERROR@n" is an error whose
@@ -215,20 +215,23 @@ def check_line(device, line, want):
         # EXE on the face for half of the lines, Enter on the PC keyboard for the others.
         events.append(("--key", f"{EXE_KEY}@{tick}+{HOLD}") if len(line) % 2 else ("--type", f"\n@{tick}+{HOLD}"))
         tick += 2 * HOLD
-    screen = device.run(tick - 2 * HOLD + RESULT_TICKS, events)
+    shown = tick - 2 * HOLD + RESULT_TICKS
     if "@" not in computed:
+        screen = device.run(shown, events)
         if screen.text != computed.rjust(lcd.CELLS) or screen.cursor is not None:
             problems.append(f"shows {screen}, expected [{computed.rjust(lcd.CELLS)}]")
         if "E" in screen.indicators or "BUSY" in screen.indicators:
             problems.append(f"indicators {screen.indicators}")
         return problems
+    # The next key brings the line back with the cursor on the character at fault: one run shows
+    # the error at its tick and the line after that key at the end.
+    events.append(("--key", f"{FREE_KEY}@{tick + RESULT_TICKS}+{HOLD}"))
+    screen, screen_after = device.run(tick + RESULT_TICKS + 4 * HOLD, events, at=(shown,))
     message, position = computed.split("@")
     position = int(position)
     if screen.text != message.ljust(lcd.CELLS) or "E" not in screen.indicators:
         problems.append(f"shows {screen}, expected [{message.ljust(lcd.CELLS)}] with E")
-    # The next key brings the line back with the cursor on the character at fault.
-    events.append(("--key", f"{FREE_KEY}@{tick + RESULT_TICKS}+{HOLD}"))
-    screen = device.run(tick + RESULT_TICKS + 4 * HOLD, events)
+    screen = screen_after
     at_fault = line[position] if position < len(line) else " "
     if screen.cursor is None or screen.text[screen.cursor] != at_fault or "E" in screen.indicators:
         problems.append(f"after a key shows {screen}, expected the cursor on {at_fault!r} (character {position})")
@@ -237,18 +240,18 @@ def check_line(device, line, want):
     return problems
 
 
-def device_in(tool, rom, folder):
+def device_in(tool, rom, folder, no_ram=False):
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     shutil.copyfile(rom, os.path.join(folder, "rom.bin"))
-    return lcd.Device(tool, folder)
+    return lcd.Device(tool, folder, no_ram)
 
 
 def check_lines(tool, rom, workdir, table):
     """Each (line, want) on a device of its own; returns the lines with their problems."""
     def one(numbered):
         n, (line, want) = numbered
-        device = device_in(tool, rom, os.path.join(workdir, f"line{n}"))
+        device = device_in(tool, rom, os.path.join(workdir, f"line{n}"), no_ram=True)
         try:
             return line, check_line(device, line, want)
         except Exception as error:  # a run that fails is a finding, not the end of the table

@@ -54,19 +54,39 @@ class Screen:
 
 class Device:
     """pv27-run in a folder holding rom.bin: each run starts from the RAM image the folder holds
-    (none: a device never used)."""
+    (none: a device never used), or with a cleared RAM and no ram.bin at all when no_ram."""
 
-    def __init__(self, tool, folder):
+    def __init__(self, tool, folder, no_ram=False):
         self.tool = os.path.abspath(tool)
         self.folder = folder
+        self.no_ram = no_ram
         with open(f"{folder}/rom.bin", "rb") as f:
             self.font = read_font(f.read())
 
-    def run(self, ticks, inputs, extra=()):
-        args = [self.tool, "--ticks", str(ticks), "--lcd", "text", *extra]
+    def run(self, ticks, inputs, extra=(), at=()):
+        """The LCD at the end; with ticks in at, the LCD at each of them (in order), then at the end.
+        A run that fails, traps or enters HALT mode raises."""
+        args = [self.tool, "--ticks", str(ticks), *extra]
+        if self.no_ram:
+            args.append("--no-ram")
+        for tick in sorted(at):
+            args += ["--lcd", f"text@{tick}"]
+        args += ["--lcd", "text"]
         for kind, value in inputs:
             args += [kind, value]
         done = subprocess.run(args, cwd=self.folder, capture_output=True, timeout=60)
         if done.returncode != 0:
             raise RuntimeError(f"{' '.join(args)}: status {done.returncode}\n{done.stderr.decode()}")
-        return Screen(done.stdout.decode(), self.font)
+        for line in done.stderr.decode().splitlines():
+            if ": trap at " in line or ": HALT mode entered " in line:
+                raise RuntimeError(f"{' '.join(args)}: {line}")
+        lines = done.stdout.decode().splitlines()
+        block = ROWS + 3
+        screens = []
+        for tick in sorted(at):
+            if not lines or lines[0] != f"lcd at tick {tick}:":
+                raise ValueError(f"no LCD at tick {tick} in:\n" + done.stdout.decode())
+            screens.append(Screen("\n".join(lines[1:1 + block]), self.font))
+            lines = lines[1 + block:]
+        screens.append(Screen("\n".join(lines), self.font))
+        return screens if at else screens[0]

@@ -1,0 +1,154 @@
+#!/bin/sh
+# pv27-run as a test runner, flag by flag through the built program: a table of cases, each a run
+# with its exit status and a text that standard output and one that standard error must hold, then
+# the cases that need files of their own (ram.bin, --expect, pictures).
+#
+# runner/runner.s, assembled here, counts its starts in the RAM word boots (kept in ram.bin), takes
+# one EMT at key_seen's predecessor, then keeps the pattern of each key pressed in last_key and
+# counts the presses, and waits in HALT mode after HALT. firmware/rom.bin shows the keyboard port
+# in cell 0 of the LCD.
+#
+#   RunnerChecks.sh PV27_RUN PV27_AS SOURCE_DIR WORKDIR
+set -u
+tool=$1
+as=$2
+source=$3
+work=$4
+rm -rf "$work"
+mkdir -p "$work/run" "$work/lcd"
+"$as" "$source/runner/runner.s" -o "$work/run/rom.bin" --symbols "$work/run/rom.sym" || exit 1
+cp "$source/firmware/rom.bin" "$work/lcd/rom.bin"
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# run FOLDER STATUS ARGS...: the tool in $work/FOLDER, its outputs in $work/out and $work/err.
+run() {
+    folder=$1
+    expected=$2
+    shift 2
+    (cd "$work/$folder" && "$tool" "$@") >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -eq "$expected" ] || fail "$*: status $status, expected $expected: $(cat "$work/err")"
+}
+
+# has FILE TEXT WHAT: FILE holds TEXT (fixed text), else a failure about WHAT.
+has() {
+    [ -z "$2" ] || grep -qF -- "$2" "$1" || fail "$3: no '$2' in $(basename "$1"): $(cat "$1")"
+}
+
+# folder | status | arguments (split at blanks) | standard output has | standard error has
+while IFS='|' read -r folder expected arguments out err; do
+    case "$folder" in '' | '#'*) continue ;; esac
+    # shellcheck disable=SC2086 # the arguments are words
+    run "$folder" "$expected" $arguments
+    has "$work/out" "$out" "$arguments"
+    has "$work/err" "$err" "$arguments"
+done <<'CASES'
+# Key names, numbers, case; the pattern of EXE is 0180.
+run|0|--no-ram --ticks 10 --key EXE@3 --dump last_key:2|2002: 80 01|
+run|0|--no-ram --ticks 10 --key exe@3 --dump last_key:2|2002: 80 01|
+run|0|--no-ram --ticks 10 --key 25@3 --dump last_key:2|2002: 80 01|
+run|0|--no-ram --ticks 10 --key ж@3 --dump 2002:2|2002: 48 00|
+run|0|--no-ram --ticks 10 --key Ж@3 --dump 2002:2|2002: 48 00|
+run|0|--no-ram --ticks 10 --key f5@3+2 --key ◄@6 --dump presses:2|2004: 02 00|
+run|2|--ticks 10 --key PLUS@3||--key: no key named 'PLUS'; a key is its number 1..81 (the digit keys by number: 0=31
+run|2|--ticks 10 --key plus@3||EXE
+run|2|--ticks 10 --key 82@3||--key: no key 82 (1..81)
+# --until: a name of rom.sym or an address; the run ends within the tick it is reached in.
+run|0|--no-ram --ticks 50 --key EXE@7 --until key_seen --state json|{"ticks":8,"halts":0,"traps":1,|
+run|0|--no-ram --ticks 50 --until 112 --state json|{"ticks":1,|
+run|0|--no-ram --ticks 50 --until 0x0112 --state json|"regs":[0,0,0,0,0,0,10240,274]|
+run|4|--no-ram --ticks 20 --until key_seen --state json|{"ticks":20,|the run ended at tick 20 without reaching key_seen
+run|4|--no-ram --ticks 20 --until 0300||the run ended at tick 20 without reaching 0300
+run|2|--ticks 20 --until nowhere||--until: 'nowhere' is no hexadecimal address and no name in rom.sym
+run|2|--ticks 20 --until 12345||--until: '12345' is no hexadecimal address
+run|2|--ticks 20 --until 1 --until 2||--until: given twice
+# --dump: lines of at most 16 bytes, four hex digits, upper case.
+run|0|--no-ram --ticks 2 --dump table:20|012C: 0F 00 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E
+run|0|--no-ram --ticks 2 --dump table:20|013C: 4F 50 51 52
+run|0|--no-ram --ticks 2 --dump 12d:1|012D: 00
+run|0|--no-ram --ticks 2 --dump FFFF:1|FFFF: 00
+run|2|--ticks 2 --dump FFFF:2||--dump: FFFF:2 goes past FFFF
+run|2|--ticks 2 --dump table:0||--dump: a dump has at least 1 byte
+run|2|--ticks 2 --dump table||--dump: expected ADDR:LEN, got 'table'
+run|2|--ticks 2 --dump 2000:x||--dump length: bad number 'x'
+# HALT mode and traps: a line each, counted in --state json.
+run|0|--no-ram --ticks 10 --state json|"halts":0,"traps":1,|tick 0: trap at 0110 through the vector at 0018 (emt)
+run|0|--no-ram --ticks 10 --halt 4 --state json|"halts":1,"traps":1,|tick 4: HALT mode entered at 0116 through the vector at 0078
+# --type: characters no key types are named, the run goes on.
+run|0|--no-ram --ticks 20 --type x#1@2 --dump last_key:2|2002: 09 00|--type: no key types 'x', '#'; each takes its time with no key held
+run|2|--ticks 20 --type 中@2||--type: '中' has no code page 1251 character
+# --no-ram excludes --save-ram.
+run|2|--ticks 2 --no-ram --save-ram||--save-ram and --no-ram exclude each other
+# --lcd at ticks: each as the run reaches it, the end form after them.
+lcd|0|--ticks 10 --key 5@3+20 --lcd text@2 --lcd text@5 --lcd text|lcd at tick 2:
+lcd|0|--ticks 10 --lcd text@10|lcd at tick 10:
+lcd|2|--ticks 10 --lcd text@11||--lcd at tick 11 comes after the end (10 ticks run)
+lcd|2|--ticks 10 --lcd html||--lcd: unknown value 'html'
+lcd|0|--ticks 10 --key OFF@2 --lcd text@1 --lcd text@5||the run ended at tick 3, before its --lcd at tick 5
+CASES
+
+# The LCD at tick 2 has no key, at tick 5 the key's pattern; the end form follows.
+run lcd 0 --ticks 10 --key 5@3+20 --lcd text@2 --lcd text@5 --lcd text
+{
+    echo "lcd at tick 2:"
+    cat "$source/firmware/key-released.txt"
+    echo "lcd at tick 5:"
+    cat "$source/firmware/key-held.txt"
+    cat "$source/firmware/key-held.txt"
+} >"$work/lcd-expected.txt"
+cmp -s "$work/out" "$work/lcd-expected.txt" || fail "--lcd text@TICK: $(cat "$work/out")"
+
+# Pictures at ticks and at the end; an '@' before other than digits is part of the file name.
+run lcd 0 --ticks 10 --lcd png=at3.png@3 --lcd png=a@b.png --lcd png=end.png
+for picture in at3.png a@b.png end.png; do
+    [ -s "$work/lcd/$picture" ] || fail "--lcd png: no $picture"
+done
+
+# --no-ram reads no ram.bin and writes none; without it the starts are counted in ram.bin.
+run run 0 --ticks 2 --save-ram
+run run 0 --ticks 2 --save-ram --dump boots:2
+has "$work/out" "2000: 02 00" "ram.bin kept between runs"
+cp "$work/run/ram.bin" "$work/ram-before.bin"
+run run 0 --ticks 2 --no-ram --dump boots:2
+has "$work/out" "2000: 01 00" "--no-ram starts from a cleared RAM"
+cmp -s "$work/run/ram.bin" "$work/ram-before.bin" || fail "--no-ram changed ram.bin"
+# A ram.bin that cannot be read is not even looked at.
+rm "$work/run/ram.bin"
+mkdir "$work/run/ram.bin"
+run run 0 --ticks 2 --no-ram
+[ -s "$work/err" ] && grep -v "trap at" "$work/err" && fail "--no-ram looked at ram.bin"
+run run 0 --ticks 2
+has "$work/err" "Failed to load the file ram.bin" "an unreadable ram.bin without --no-ram"
+rmdir "$work/run/ram.bin"
+
+# --expect: the same output passes; another gives a unified diff and status 3; the other statuses
+# keep their order.
+run run 0 --no-ram --ticks 10 --key EXE@3 --dump boots:6 --state json
+cp "$work/out" "$work/expected.txt"
+run run 0 --no-ram --ticks 10 --key EXE@3 --dump boots:6 --state json --expect ../expected.txt
+[ -s "$work/err" ] && grep -v "trap at" "$work/err" && fail "--expect printed on a match"
+cmp -s "$work/out" "$work/expected.txt" || fail "--expect changed what is printed"
+run run 3 --no-ram --ticks 10 --key ENTER@3 --dump boots:6 --state json --expect ../expected.txt
+has "$work/err" "--- $work/expected.txt" "--expect's diff"
+has "$work/err" "+++ (standard output)" "--expect's diff"
+has "$work/err" "@@ -1,2 +1,2 @@" "--expect's diff"
+has "$work/err" "-2000: 01 00 80 01 01 00" "--expect's diff"
+has "$work/err" "+2000: 01 00 10 10 01 00" "--expect's diff"
+run run 3 --no-ram --ticks 10 --key ENTER@3 --until 0300 --expect ../expected.txt
+has "$work/err" "without reaching" "--until beside --expect"
+printf 'no line end' >"$work/partial.txt"
+run run 3 --no-ram --ticks 2 --expect ../partial.txt
+has "$work/err" "\\ No newline at end of file" "--expect of a text without its line end"
+run run 2 --ticks 2 --expect ../no-such-file.txt
+has "$work/err" "--expect: cannot read" "a missing --expect file"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failures" >&2
+    exit 1
+fi
+echo "pv27-run as a test runner: all cases pass"

@@ -1,0 +1,69 @@
+// The options of a firmware run, as read from the command line: input at chosen ticks, what to
+// show and when, and where the run stops. Names of rom.sym in --until and --dump are looked up
+// later, in the run's folder.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "debugger/InstructionTrace.h"
+
+constexpr int64_t DefaultTicks = 100;
+constexpr int64_t MaxTicks = INT32_MAX;
+
+// Input at the start of a tick, before its run slice. At one tick releases come before presses,
+// so that a key released and pressed again at the same tick is seen pressed.
+// clang-format off
+enum class EventKind { KeyUp, TypeUp, KeyDown, TypeChar, Halt };
+// clang-format on
+
+struct Event {
+    int64_t Tick;
+    EventKind Kind;
+    int32_t Value; // the key index, or the code page 1251 character
+};
+
+// --lcd text[@TICK] or png=FILE[@TICK]: at that tick, or at the end.
+struct LcdCapture {
+    bool AtEnd = true;
+    int64_t Tick = 0;
+    QString PngFile; // empty for text
+};
+
+// An address as given: a rom.sym name or hexadecimal digits, resolved once rom.sym is read.
+struct AddressText {
+    std::string Text;
+    uint16_t Address = 0;
+};
+
+struct MemoryDumpRequest {
+    AddressText Start;
+    uint32_t Length = 0;
+};
+
+struct FirmwareOptions {
+    QString Dir;
+    int64_t Ticks = DefaultTicks;
+    std::vector<Event> Events; // sorted by tick
+    std::vector<LcdCapture> Captures;
+    bool StateJson = false;
+    bool SaveRam = false;
+    bool NoRam = false;
+    QString LoadState, SaveState;
+    QString TraceFile;
+    int64_t TraceLimit = InstructionTrace::DefaultLimit;
+    bool TraceLimitGiven = false;
+    bool HasUntil = false;
+    AddressText Until;
+    std::vector<MemoryDumpRequest> Dumps;
+    QString ExpectFile;
+    std::vector<std::string> Warnings; // lines for standard error before the run
+};
+
+// Returns 0 when the options are good, else the exit status 2 after the message.
+int ParseFirmwareOptions(const std::vector<std::string>& arguments, FirmwareOptions& options);
+
+// Whether option (with or without "=value") is one of a firmware run's.
+bool IsFirmwareRunOption(const std::string& option);
