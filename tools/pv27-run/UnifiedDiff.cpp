@@ -24,7 +24,9 @@ std::vector<std::string_view> Lines(std::string_view text)
     return lines;
 }
 
+// clang-format off
 enum class Op : uint8_t { Same, Removed, Added };
+// clang-format on
 
 // The edit script from a to b: common prefix and suffix, and between them a longest common
 // subsequence where the table fits.
