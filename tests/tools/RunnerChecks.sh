@@ -67,6 +67,7 @@ run|4|--no-ram --ticks 20 --until 0300||the run ended at tick 20 without reachin
 run|2|--ticks 20 --until nowhere||--until: 'nowhere' is no hexadecimal address and no name in rom.sym
 run|2|--ticks 20 --until 12345||--until: '12345' is no hexadecimal address
 run|2|--ticks 20 --until 1 --until 2||--until: given twice
+run|2|--ticks 20 --until 113||--until: 113 is odd, and PC is always even
 # --dump: lines of at most 16 bytes, four hex digits, upper case.
 run|0|--no-ram --ticks 2 --dump table:20|012C: 0F 00 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E
 run|0|--no-ram --ticks 2 --dump table:20|013C: 4F 50 51 52

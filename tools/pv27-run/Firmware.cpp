@@ -185,6 +185,8 @@ int RunFirmware(const std::vector<std::string>& arguments)
     }
     if (options.HasUntil && !ResolveAddress(options.Until, symbols, haveSymbols, "--until"))
         return 2;
+    if (options.HasUntil && (options.Until.Address & 1))
+        return UsageError("--until: " + options.Until.Text + " is odd, and PC is always even");
     for (MemoryDumpRequest& dump : options.Dumps) {
         if (!ResolveAddress(dump.Start, symbols, haveSymbols, "--dump"))
             return 2;

@@ -99,7 +99,11 @@ void RunEvents::AfterStep()
     const std::string when = "tick " + std::to_string(tick) + ": ";
     if (!(psw & HaltModeBit) && (PSW & HaltModeBit)) {
         ++halts;
-        report(when + "HALT mode entered at " + Hex4(pc) + " through the vector at " + Hex4(HaltVector));
+        // The HALT instruction and the HALT key go through the vector; an rti or rtt to 0xE000 and
+        // above enters HALT mode where it returns to.
+        const bool throughVector = PC.Word() == (ReadWord(HaltVector) & 0xFFFE);
+        report(when + "HALT mode entered at " + Hex4(pc) +
+               (throughVector ? " through the vector at " + Hex4(HaltVector) : " by a return to " + Hex4(PC.Word())));
     } else if (const uint16_t vector = TrapVectorTaken(psw, sp, word)) {
         ++traps;
         report(when + "trap at " + Hex4(pc) + " through the vector at " + Hex4(vector) + " (" + VectorCause(vector) +
