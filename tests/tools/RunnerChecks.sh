@@ -91,6 +91,7 @@ lcd|0|--ticks 10 --lcd text@10|lcd at tick 10:
 lcd|2|--ticks 10 --lcd text@11||--lcd at tick 11 comes after the end (10 ticks run)
 lcd|2|--ticks 10 --lcd html||--lcd: unknown value 'html'
 lcd|0|--ticks 10 --key OFF@2 --lcd text@1 --lcd text@5||the run ended at tick 3, before its --lcd at tick 5
+lcd|1|--ticks 10 --lcd png=no-such-folder/at3.png@3||cannot write
 CASES
 
 # The LCD at tick 2 has no key, at tick 5 the key's pattern; the end form follows.
@@ -142,6 +143,9 @@ has "$work/err" "-2000: 01 00 80 01 01 00" "--expect's diff"
 has "$work/err" "+2000: 01 00 10 10 01 00" "--expect's diff"
 run run 3 --no-ram --ticks 10 --key ENTER@3 --until 0300 --expect ../expected.txt
 has "$work/err" "without reaching" "--until beside --expect"
+# A picture that cannot be written comes before the difference.
+run run 1 --no-ram --ticks 10 --key ENTER@3 --dump boots:6 --state json --lcd png=no-such-folder/x.png --expect ../expected.txt
+has "$work/err" "+2000: 01 00 10 10 01 00" "--expect beside an output that cannot be written"
 printf 'no line end' >"$work/partial.txt"
 run run 3 --no-ram --ticks 2 --expect ../partial.txt
 has "$work/err" "\\ No newline at end of file" "--expect of a text without its line end"
