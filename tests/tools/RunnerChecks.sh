@@ -111,6 +111,17 @@ for picture in at3.png a@b.png end.png; do
     [ -s "$work/lcd/$picture" ] || fail "--lcd png: no $picture"
 done
 
+# --profile: time units and instructions by routine (rom.sym label), or by address without rom.sym.
+run run 0 --no-ram --ticks 50 --key EXE@7+3 --halt 30 --profile ../profile.txt
+has "$work/profile.txt" "; pv27-run profile: 6243 instructions, 50000 time units in 50 ticks; by the rom.sym label" "--profile"
+has "$work/profile.txt" "       19992   39.98          2499  halt_entry" "--profile"
+has "$work/profile.txt" "        3000    6.00           375  key_held" "--profile"
+run lcd 0 --ticks 5 --profile ../plain-profile.txt
+has "$work/plain-profile.txt" "by the address of each instruction" "--profile without rom.sym"
+has "$work/plain-profile.txt" "  0212" "--profile without rom.sym"
+run lcd 1 --ticks 5 --profile no-such-folder/profile.txt
+has "$work/err" "cannot write" "--profile to a folder that is not there"
+
 # --no-ram reads no ram.bin and writes none; without it the starts are counted in ram.bin.
 run run 0 --ticks 2 --save-ram
 run run 0 --ticks 2 --save-ram --dump boots:2

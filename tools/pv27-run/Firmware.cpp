@@ -21,6 +21,7 @@
 #include "FirmwareOptions.h"
 #include "MemoryDump.h"
 #include "RunEvents.h"
+#include "RunProfile.h"
 #include "UnifiedDiff.h"
 #include "core/Cpu.h"
 #include "core/Keyboard.h"
@@ -42,7 +43,7 @@ const char* const FirmwareUsage =
     "[--dir DIR] [--ticks N] [--no-ram] [--key KEY@TICK[+TICKS]] [--type TEXT@TICK[+TICKS]]\n"
     "           [--halt TICK] [--lcd text[@TICK]] [--lcd png=FILE[@TICK]] [--state json]\n"
     "           [--dump ADDR:LEN] [--until ADDR] [--expect FILE] [--save-ram] [--load-state FILE]\n"
-    "           [--save-state FILE] [--trace FILE [--trace-limit N]]\n"
+    "           [--save-state FILE] [--trace FILE [--trace-limit N]] [--profile FILE]\n"
     "      run the firmware in DIR (default: the current folder) for N run-timer ticks of 10 ms\n"
     "      (default 100) as fast as possible. --no-ram starts with the RAM cleared and reads no\n"
     "      ram.bin. --key holds device key KEY (1..81, or the name on it: EXE, ж, F5) from tick\n"
@@ -58,7 +59,8 @@ const char* const FirmwareUsage =
     "      (after the start-up, before the first tick; ticks count from there), --save-state writes\n"
     "      one at the end; both in the format of the window's Save state. --trace writes a line for\n"
     "      every executed instruction (address, words, disassembly, then the registers and flags),\n"
-    "      at most N lines (default 1000000), in the debugger's radix, with the names of rom.sym";
+    "      at most N lines (default 1000000), in the debugger's radix, with the names of rom.sym.\n"
+    "      --profile writes the time units and instructions of each routine (rom.sym label) to FILE";
 
 namespace {
 
@@ -66,6 +68,22 @@ namespace {
 constexpr std::streamoff MaxExpectSize = 64 * 1024 * 1024;
 
 void Warn(const std::string& text) { std::fprintf(stderr, "pv27-run: %s\n", text.c_str()); }
+
+// The observers of one run, each called around every step.
+class Observers final : public StepObserver {
+public:
+    std::vector<StepObserver*> List;
+    void BeforeStep() override
+    {
+        for (StepObserver* observer : List)
+            observer->BeforeStep();
+    }
+    void AfterStep() override
+    {
+        for (StepObserver* observer : List)
+            observer->AfterStep();
+    }
+};
 
 // Returns true when the release of the close key ends the run, as it closes the window.
 bool Apply(const Event& event)
@@ -176,7 +194,7 @@ int RunFirmware(const std::vector<std::string>& arguments)
     // rom.sym names the trace's addresses and may name those of --until and --dump.
     SymbolTable symbols;
     bool haveSymbols = false;
-    if (!options.TraceFile.isEmpty() || options.HasUntil || !options.Dumps.empty()) {
+    if (!options.TraceFile.isEmpty() || options.HasUntil || !options.Dumps.empty() || !options.ProfileFile.isEmpty()) {
         SymbolFile file = ReadSymbolFile("rom.sym");
         if (const std::string warning = SymbolFileWarning("rom.sym", file); !warning.empty())
             Warn(warning);
@@ -226,8 +244,16 @@ int RunFirmware(const std::vector<std::string>& arguments)
     }
     int64_t tick = 0;
     RunEvents events(Warn, tick);
-    events.Chain(trace.get());
-    RunObserver = &events;
+    Observers observers;
+    observers.List.push_back(&events);
+    std::unique_ptr<RunProfile> profile;
+    if (!options.ProfileFile.isEmpty()) {
+        profile = std::make_unique<RunProfile>(symbols);
+        observers.List.push_back(profile.get());
+    }
+    if (trace)
+        observers.List.push_back(trace.get());
+    RunObserver = &observers;
 
     // All that goes to standard output, kept for --expect.
     std::string printed;
@@ -269,8 +295,8 @@ int RunFirmware(const std::vector<std::string>& arguments)
             break;
         }
         RunSlice(pause);
-        if (trace && trace->LimitReached())
-            events.Chain(nullptr); // the trace is whole; the rest only watches for HALT and traps
+        if (trace && trace->LimitReached() && observers.List.back() == trace.get())
+            observers.List.pop_back(); // the trace is whole: the rest runs without it
         // A stop at the address ends the run within its tick, which counts as run.
         reached = reached || stopped;
         ended = reached;
@@ -299,6 +325,14 @@ int RunFirmware(const std::vector<std::string>& arguments)
     for (const LcdCapture& c : options.Captures)
         if (c.AtEnd)
             capture(c);
+    if (profile) {
+        const std::string text = profile->Text(tick);
+        if (const std::string error = SaveFile(QFile::encodeName(options.ProfileFile).toStdString(), text);
+            !error.empty()) {
+            Warn("cannot write " + options.ProfileFile.toStdString() + ": " + error);
+            status = 1;
+        }
+    }
     if (options.StateJson)
         print(StateJson(tick, events.Halts(), events.Traps()));
     for (const MemoryDumpRequest& dump : options.Dumps)

@@ -162,7 +162,7 @@ bool ParseDump(const std::string& value, FirmwareOptions& options)
 constexpr Cli::OptionSpec OptionSpecs[] = {
     {"--dir"}, {"--ticks"}, {"--key"}, {"--type"}, {"--halt"}, {"--lcd"}, {"--state"}, {"--save-ram", false},
     {"--no-ram", false}, {"--load-state"}, {"--save-state"}, {"--trace"}, {"--trace-limit"}, {"--until"},
-    {"--dump"}, {"--expect"},
+    {"--dump"}, {"--expect"}, {"--profile"},
 };
 // clang-format on
 
@@ -231,6 +231,8 @@ int ParseFirmwareOptions(const std::vector<std::string>& arguments, FirmwareOpti
             good = ParseDump(value, options);
         } else if (option == "--expect" && !value.empty()) {
             options.ExpectFile = FromStartFolder(value);
+        } else if (option == "--profile" && !value.empty()) {
+            options.ProfileFile = FromStartFolder(value);
         } else {
             return UsageError(option + ": unknown value '" + value + "'");
         }

@@ -59,6 +59,7 @@ struct FirmwareOptions {
     AddressText Until;
     std::vector<MemoryDumpRequest> Dumps;
     QString ExpectFile;
+    QString ProfileFile;
     std::vector<std::string> Warnings; // lines for standard error before the run
 };
 

@@ -84,8 +84,6 @@ RunEvents::RunEvents(std::function<void(const std::string&)> report, const int64
 
 void RunEvents::BeforeStep()
 {
-    if (chained)
-        chained->BeforeStep();
     pc = PC.Word();
     psw = PSW;
     sp = SP.Word();
@@ -94,8 +92,6 @@ void RunEvents::BeforeStep()
 
 void RunEvents::AfterStep()
 {
-    if (chained)
-        chained->AfterStep();
     const std::string when = "tick " + std::to_string(tick) + ": ";
     if (!(psw & HaltModeBit) && (PSW & HaltModeBit)) {
         ++halts;

@@ -14,9 +14,6 @@ public:
     // report takes each line (without its line end); tick is read when a line is made.
     RunEvents(std::function<void(const std::string&)> report, const int64_t& tick);
 
-    // Another observer (the trace) watching the same steps, or nullptr.
-    void Chain(StepObserver* next) { chained = next; }
-
     void BeforeStep() override;
     void AfterStep() override;
 
@@ -26,7 +23,6 @@ public:
 private:
     std::function<void(const std::string&)> report;
     const int64_t& tick;
-    StepObserver* chained = nullptr;
     uint16_t pc = 0, psw = 0, sp = 0, word = 0;
     int64_t halts = 0, traps = 0;
 };
