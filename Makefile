@@ -7,7 +7,8 @@
 # make web-bench - measure the web page in headless chromium (weight, first paint, processor time)
 # make vscode-extension - build the editor package editors/vscode/pv27-debug.vsix (npm registry tools)
 # make install PREFIX=... (default /usr/local, DESTDIR honoured), make package (build/pv27_*.deb),
-# make screenshots (docs/*.png), make format (lays out the C++ files as .clang-format says)
+# make screenshots (docs/*.png), make golden (writes the golden pictures of tests/golden again),
+# make format (lays out the C++ files as .clang-format says)
 
 BUILD      := build
 ASAN_BUILD := build-asan
@@ -24,7 +25,7 @@ CONFIGURE  := cmake -G Ninja -Wno-dev
 
 PREFIX     ?= /usr/local
 
-.PHONY: all deps build emulator run test bench fuzz fuzz-build fuzz-smoke clean install package screenshots format format-check \
+.PHONY: all deps build emulator run test bench fuzz fuzz-build fuzz-smoke clean install package screenshots golden format format-check \
 	web serve web-test web-bench web-node-modules vscode-extension
 
 all: build
@@ -158,6 +159,11 @@ package: build
 screenshots: build
 	@QT_QPA_PLATFORM=offscreen PV27_SCREENSHOT_DIR=$(CURDIR)/docs PV27_BINARY_DIR=$(CURDIR)/$(BUILD) \
 	  ./$(BUILD)/tests/test_debugwindow --gtest_also_run_disabled_tests --gtest_filter='ReadmeScreenshots.*'
+
+# The golden pictures the tests compare the windows with (tests/golden/*.png), written again from
+# what the build draws now: only those that differ change. Look at them before committing them.
+golden: build
+	@cd $(BUILD) && PV27_WRITE_GOLDEN=1 ctest -R '^golden$$' --output-on-failure
 
 # The layout check is switched on by the file .format-checked, once the whole tree has been formatted.
 format:

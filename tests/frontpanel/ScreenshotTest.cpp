@@ -1,8 +1,9 @@
 // Not run by default: runs the demo firmware in the main window with the build's own rom.bin,
 // face.bmp and digits.bmp, types on it, and writes pictures of the window for a look by eye into
-// the folder named by PV27_SCREENSHOT_DIR (run with --gtest_also_run_disabled_tests): the device
-// typed on, and what the window adds: its menu, a held key, a tooltip, the keyboard map, the zooms
-// and the About box.
+// the folder named by PV27_SCREENSHOT_DIR (run with --gtest_also_run_disabled_tests): what the
+// window adds, its menu, a held key, a tooltip, the keyboard map, the zooms and the About box. The
+// menu, the tooltip and the About box are drawn by Qt's style; the window's own drawing is compared
+// with golden pictures in tests/golden/.
 #include "WorkFolder.h"
 
 #include "keypad/KeyAreas.h"
@@ -53,37 +54,6 @@ protected:
         }
     }
 };
-
-TEST_F(MainScreenshots, DISABLED_DemoFirmware)
-{
-    const QString folder = ShotFolder();
-
-    TMainForm form;
-    form.show();
-    QTest::qWait(1500);
-    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join("; ").toStdString();
-    form.grab().save(folder + "/pv27-ready.png");
-
-    Type(form, QStringLiteral("12+3=4"));
-    Type(form, QString::fromUtf16(u" привет!"));
-    // A key of the face pressed with the mouse: the one the firmware shows as the digit 7.
-    const KeyRectangle seven = KeyRectangleOf(16);
-    const QPoint centre(seven.X + seven.Width / 2, seven.Y + seven.Height / 2);
-    QTest::mousePress(&form, Qt::LeftButton, {}, centre);
-    QTest::qWait(80);
-    QTest::mouseRelease(&form, Qt::LeftButton, {}, centre);
-    QTest::qWait(400);
-    form.grab().save(folder + "/pv27-typed.png");
-
-    const KeyRectangle halt = KeyRectangleOf(HaltKey);
-    QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(halt.X + halt.Width / 2, halt.Y + halt.Height / 2));
-    QTest::qWait(400);
-    form.grab().save(folder + "/pv27-halt.png");
-    Type(form, QStringLiteral("5"));
-    QTest::qWait(400);
-    form.grab().save(folder + "/pv27-resumed.png");
-    form.close();
-}
 
 TEST_F(MainScreenshots, DISABLED_WindowAdditions)
 {

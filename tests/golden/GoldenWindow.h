@@ -1,0 +1,76 @@
+// The main window on the demo firmware for the golden pictures: the machine runs on ticks the test
+// gives and the watch on a clock it fixes, so that every picture is the same on every run.
+#pragma once
+
+#include "GoldenImage.h"
+#include "WorkFolder.h"
+
+#include "firmware/FirmwareLcd.h"
+#include "frontpanel/Main.h"
+#include "host/Clock.h"
+
+#include <memory>
+
+// Slices at the normal speed: the greeting, a key held and then left up long enough for the
+// firmware's polling to see both, and a line computed.
+constexpr int GreetingSlices = 20;
+constexpr int HoldSlices = 16;
+constexpr int ComputeSlices = 30;
+
+class GoldenWindow : public WorkFolder {
+protected:
+    void SetUp() override
+    {
+        WorkFolder::SetUp();
+        CopyBuiltFiles({"rom.bin", "rom.sym", "face.bmp", "digits.bmp"});
+        // Saturday, 14 March 2026, 09:41:27.
+        SetClockSource([] { return ClockReading{2026, 3, 14, 9, 41, 27, 0, 7}; });
+        form = std::make_unique<TMainForm>();
+        form->show();
+        form->RunTimer.SetEnabled(false);
+        form->RefreshTimer.stop();
+        form->CursorTimer.stop();
+        form->WatchTimer.stop();
+        ASSERT_TRUE(Warnings.isEmpty()) << Warnings.join("; ").toStdString();
+        Run(GreetingSlices);
+        ASSERT_EQ(firmware::Text(), "PV-27 CALC  ");
+    }
+
+    void TearDown() override
+    {
+        form->close();
+        form.reset();
+        SetClockSource({});
+        WorkFolder::TearDown();
+    }
+
+    // Ticks of the run timer, then the LCD's and the watch's refresh, as their timers would.
+    void Run(int slices)
+    {
+        for (int i = 0; i < slices; ++i)
+            form->OnRunTimer();
+        for (int i = 0; i < 4; ++i)
+            form->OnRefreshTimer();
+        form->OnWatchTimer();
+    }
+
+    template <typename K>
+    void Press(K key)
+    {
+        QTest::keyPress(form.get(), key);
+        Run(HoldSlices);
+        QTest::keyRelease(form.get(), key);
+        Run(HoldSlices);
+    }
+
+    void Type(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            Press(*c);
+    }
+
+    QImage Window() { return form->Screenshot(0); }
+    QImage LcdAt2x() { return form->Screenshot(2); }
+
+    std::unique_ptr<TMainForm> form;
+};
