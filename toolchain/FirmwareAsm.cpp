@@ -7,9 +7,13 @@
 
 #include "FirmwareExpr.h"
 #include "FirmwareListing.h"
+#include "FirmwareMacros.h"
 #include "debugger/Numbers.h"
 
 #include <algorithm>
+#include <climits>
+#include <deque>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -33,6 +37,99 @@ std::string Lower(std::string_view text)
     return s;
 }
 
+// The word at text[i] as a message names it.
+std::string WordAt(std::string_view text, size_t i)
+{
+    if (i >= text.size())
+        return "the end of the line";
+    size_t end = i;
+    while (end < text.size() && text[end] != ' ' && text[end] != ',')
+        ++end;
+    if (end == i)
+        ++end;
+    std::string word = "'";
+    for (const char c : text.substr(i, end - i)) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        word += u >= 32 && u < 127 ? std::string(1, c) : "\\x" + SourceNumberText(u, 16, 2);
+    }
+    return word + "'";
+}
+
+// The row whose name is exactly word, the byte form ("movb") included.
+const MnemonicRow* MnemonicNamed(std::string_view word)
+{
+    const std::string lower = Lower(word);
+    for (const MnemonicRow& row : MnemonicTable) {
+        if (row.Kind == KindIllop)
+            continue;
+        if (lower == row.Name)
+            return &row;
+        if ((row.Kind == KindDouble || row.Kind == KindSingle) && lower.size() == row.Name.size() + 1 &&
+            lower.starts_with(row.Name) && lower.back() == 'b')
+            return &row;
+    }
+    return nullptr;
+}
+
+// A "(" at an operand's start that holds more than a register name is grouping; the line
+// assembler would take it for a register operand, so a "+" goes before it ("+(2+3)" is 5). The
+// positions where one went in are kept to put columns back.
+std::string GroupedOperands(const std::string& text, size_t operands, std::vector<size_t>& inserted)
+{
+    std::string out = text.substr(0, operands);
+    size_t i = operands;
+    bool operandStart = true;
+    while (i < text.size()) {
+        if (operandStart) {
+            operandStart = false;
+            if (text[i] == '@')
+                out += text[i++];
+            const size_t paren = i < text.size() && text[i] == '-' ? i + 1 : i;
+            if (paren < text.size() && text[paren] == '(') {
+                // A register name alone (spaces around it, or the ")" missing) stays for the line
+                // assembler, which then says what is wrong with it.
+                const size_t close = text.find(')', paren);
+                const size_t first = SkipBlanks(text, paren + 1);
+                const size_t nameEnd = NameEnd(text, first);
+                const bool registerName = IsRegisterName(std::string_view(text).substr(first, nameEnd - first)) &&
+                                          (close == std::string::npos || SkipBlanks(text, nameEnd) == close);
+                if (!registerName) {
+                    inserted.push_back(i);
+                    out += '+';
+                }
+            }
+            continue;
+        }
+        if (const size_t length = CharacterConstantLength(text, i)) {
+            out += text.substr(i, length);
+            i += length;
+            continue;
+        }
+        if (text[i] == ',') {
+            out += text[i++];
+            while (i < text.size() && text[i] == ' ')
+                out += text[i++];
+            operandStart = true;
+            continue;
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+struct StatementInfo {
+    int File = 0;
+    int Line = 0;
+    bool Expansion = false;
+};
+
+struct Conditional {
+    bool Active = true;       // this branch assembles
+    bool ParentActive = true; // the text around the .if assembles
+    bool ElseSeen = false;
+    int Statement = 0; // where the .if stands
+};
+
 class SourceAssembler {
 public:
     explicit SourceAssembler(ExpandedSource source);
@@ -44,7 +141,11 @@ private:
 
     SourceSymbols symbols;
     SourceValueReader reader{symbols};
-    std::set<std::pair<int, size_t>> duplicateLabels; // line, index: found in the first pass
+    std::set<std::string, std::less<>> names;    // every name defined, from a first look at the source
+    std::set<std::pair<int, size_t>> duplicates; // statement, column: found in the first pass
+    std::map<std::string, SourceMacro, std::less<>> macros;
+    std::vector<bool> decisions; // of every .if in the first pass, which the second takes over
+    size_t decisionIndex = 0;
 
     int pass = 1;
     int radix = DefaultSourceRadix;
@@ -54,46 +155,71 @@ private:
     uint32_t end = 0;             // past the highest byte written
     bool romOverflowReported = false;
     std::vector<uint8_t> memory = std::vector<uint8_t>(AddressSpace, 0);
-    std::vector<int> writtenBy = std::vector<int>(AddressSpace, 0); // index + 1 of the line that wrote
-    std::vector<uint32_t> firstPassEnd;                             // location after each line
+    std::vector<int> writtenBy = std::vector<int>(AddressSpace, 0); // statement + 1 of the writer
+    std::vector<uint32_t> firstPassEnd;                             // location after each statement
+    std::vector<StatementInfo> statements;                          // built by the first pass
 
-    int lineNumber = 0; // index + 1 into lines, across all files: what comes first
+    // The statement being assembled.
+    int statement = 0; // its index, counted through the whole source
+    int nextStatement = 0;
+    int lineIndex = -1; // into lines, for a line of the source; -1 in an expansion
+    std::string_view raw;
+    std::string echo;      // its text as messages show it
+    std::string macroName; // the macro whose expansion it is part of
+    int depth = 0;
     size_t statementIndex = 0;
     bool lineFailed = false;
     bool lineOverlapReported = false;
+    std::vector<size_t> inserted; // columns that GroupedOperands added
+
+    int scope = 0; // of the local labels
+    int nextScope = 0;
+    std::vector<Conditional> conditionals;
+    SourceMacro* defining = nullptr; // the macro whose body is being read
+    SourceMacro discarded;           // the body of a macro that could not be defined
+    std::string definingName;
+    int definingNest = 0;
+
     std::vector<SourceMessage> errors;
     size_t errorCount = 0;
-    std::vector<ListedLine> listed;
-    std::vector<SourceLocation> instructionLines;
-    ListedLine* listing = nullptr; // the current line's entry, when listing
+    bool withListing = false;
+    std::deque<ListedLine> listed; // a deque: an expansion adds entries while its call's is in use
+    ListedLine* listing = nullptr; // the current statement's entry, when listing
+    std::vector<SourceLocation> lineAddresses;
 
     void Error(size_t index, std::string text);
+    void StatementError(int at, std::string text);
     std::string LineText(int number) const;
     std::string AddressText(uint32_t address) const
     {
         return SourceNumberText(address, radix, int(SourceNumberText(0xFFFF, radix).size()));
     }
     void RunPass(int number);
-    void AssembleOneLine(size_t n);
+    void Process(std::string_view text, int file, int line, bool expansion, int index);
+    bool ConditionalDirective(const std::string& text);
+    bool Collect(const std::string& text, int file, int line);
     size_t Labels(std::string& text, size_t i);
+    void DefineName(std::string_view name, size_t index, uint16_t value, bool constant, bool known, int settled);
     void DefineLabel(std::string_view name, size_t index);
+    bool Constant(std::string_view text, size_t i);
+    void Equate(std::string_view text, size_t i);
+    bool MacroCall(const std::string& text, size_t i);
+    void DefineMacro(std::string_view text, size_t i);
     void Instruction(const std::string& text, size_t i);
-    void Directive(size_t n, std::string_view text, size_t i);
+    void Directive(std::string_view text, size_t i);
     bool Value(std::string_view text, size_t& i, uint16_t& value, bool early = false);
     bool ValueList(std::string_view text, size_t i, bool bytes);
-    bool Strings(size_t n, std::string_view text, size_t i, bool terminate);
+    bool Strings(std::string_view text, size_t i, bool terminate);
     bool Origin(std::string_view text, size_t i);
     bool Reserve(std::string_view text, size_t i, uint32_t unit);
     bool SetSourceRadix(std::string_view text, size_t i);
     bool LineEnd(std::string_view text, size_t i);
+    bool AlignForWord(size_t index, const char* what);
     void EmitByte(uint8_t b);
     void EmitWord(uint16_t w);
 };
 
-SourceAssembler::SourceAssembler(ExpandedSource source) : source(std::move(source))
-{
-    firstPassEnd.resize(lines.size());
-}
+SourceAssembler::SourceAssembler(ExpandedSource source) : source(std::move(source)) {}
 
 void SourceAssembler::Error(size_t index, std::string text)
 {
@@ -101,17 +227,32 @@ void SourceAssembler::Error(size_t index, std::string text)
         return; // the first fault of a line is the one worth reading
     lineFailed = true;
     if (pass == 2 && ++errorCount <= MaxKeptErrors) {
-        const ExpandedLine& line = lines[size_t(lineNumber - 1)];
-        errors.push_back({line.Line, int(index) + 1, std::move(text), source.Files[size_t(line.File)]});
+        size_t column = index;
+        for (const size_t at : inserted)
+            if (index > at)
+                --column;
+        const StatementInfo& info = statements[size_t(statement)];
+        if (!macroName.empty())
+            text += " (in macro " + macroName + ")";
+        errors.push_back({info.Line, int(column) + 1, std::move(text), source.Files[size_t(info.File)], echo});
     }
+}
+
+// An error of a statement other than the current one (an unclosed .if), reported at its start.
+void SourceAssembler::StatementError(int at, std::string text)
+{
+    if (++errorCount > MaxKeptErrors)
+        return;
+    const StatementInfo& info = statements[size_t(at)];
+    errors.push_back({info.Line, 1, std::move(text), source.Files[size_t(info.File)], ""});
 }
 
 // "line 12" for a line of the file being assembled, "line 12 of font.s" for one of another file.
 std::string SourceAssembler::LineText(int number) const
 {
-    const ExpandedLine& line = lines[size_t(number - 1)];
+    const StatementInfo& line = statements[size_t(number)];
     std::string text = "line " + std::to_string(line.Line);
-    if (line.File != lines[size_t(lineNumber - 1)].File)
+    if (line.File != statements[size_t(statement)].File)
         text += " of " + source.Files[size_t(line.File)];
     return text;
 }
@@ -139,21 +280,30 @@ void SourceAssembler::EmitByte(uint8_t b)
     if (writtenBy[a] != 0 && !lineOverlapReported) {
         lineOverlapReported = true;
         Error(statementIndex, "this overwrites " + AddressText(a) + ", already written on " +
-                                  LineText(writtenBy[a]));
+                                  LineText(writtenBy[a] - 1));
     }
-    writtenBy[a] = lineNumber;
+    writtenBy[a] = statement + 1;
     memory[a] = b;
     if (a + 1 > end)
         end = a + 1;
 }
 
+// A word or an instruction at an odd address (after an odd count of bytes) is one error, and the
+// statement then goes on from the next even address, so that the lines after it do not fail too.
+bool SourceAssembler::AlignForWord(size_t index, const char* what)
+{
+    if (!(location & 1))
+        return true;
+    Error(index, std::string(what) + " cannot start at the odd address " + AddressText(location) +
+                     ": the bytes above it have an odd count (.even aligns)");
+    ++location;
+    if (listing)
+        listing->Address = uint16_t(location);
+    return false;
+}
+
 void SourceAssembler::EmitWord(uint16_t w)
 {
-    if (location & 1) {
-        Error(statementIndex, "a word cannot start at the odd address " + AddressText(location) +
-                                  " (.even aligns)");
-        return;
-    }
     EmitByte(uint8_t(w));
     EmitByte(uint8_t(w >> 8));
 }
@@ -165,11 +315,11 @@ bool SourceAssembler::Value(std::string_view text, size_t& i, uint16_t& value, b
         if (reader.errorColumn)
             Error(size_t(reader.errorColumn - 1), reader.errorText);
         else
-            Error(i, "value expected");
+            Error(i, "value expected, found " + WordAt(text, i));
         return false;
     }
-    if (early && (reader.unknown || reader.latestLine > lineNumber)) {
-        // .org and the reservations decide where later labels lie, so they cannot wait for them.
+    if (early && (reader.unknown || reader.latestLine > statement)) {
+        // .org, .if and the reservations decide what follows, so they cannot wait for later names.
         Error(i, "this value must not use names defined further down");
         return false;
     }
@@ -181,7 +331,7 @@ bool SourceAssembler::LineEnd(std::string_view text, size_t i)
 {
     i = SkipBlanks(text, i);
     if (i < text.size()) {
-        Error(i, "unexpected text after the directive");
+        Error(i, "unexpected text " + WordAt(text, i) + " after the directive");
         return false;
     }
     return true;
@@ -189,6 +339,8 @@ bool SourceAssembler::LineEnd(std::string_view text, size_t i)
 
 bool SourceAssembler::ValueList(std::string_view text, size_t i, bool bytes)
 {
+    if (!bytes && !AlignForWord(statementIndex, "a word"))
+        return false;
     for (;;) {
         const size_t start = i;
         uint16_t v = 0;
@@ -207,7 +359,7 @@ bool SourceAssembler::ValueList(std::string_view text, size_t i, bool bytes)
         if (i >= text.size())
             return true;
         if (text[i] != ',') {
-            Error(i, "',' or the end of the line expected");
+            Error(i, "',' or the end of the line expected, found " + WordAt(text, i));
             return false;
         }
         i = SkipBlanks(text, i + 1);
@@ -216,12 +368,12 @@ bool SourceAssembler::ValueList(std::string_view text, size_t i, bool bytes)
 
 // "text" with the escapes \" \\ \n \0 and \xHH (two hexadecimal digits); every other byte of the
 // source stands for itself, so a file saved in code page 1251 gives the device's own letters.
-bool SourceAssembler::Strings(size_t n, std::string_view text, size_t i, bool terminate)
+bool SourceAssembler::Strings(std::string_view text, size_t i, bool terminate)
 {
-    const std::string_view bytes = source.Raw(lines[n]);
+    const std::string_view bytes = raw;
     for (;;) {
         if (i >= text.size() || text[i] != '"') {
-            Error(i, "a string in double quotes expected");
+            Error(i, "a string in double quotes expected, found " + WordAt(text, i));
             return false;
         }
         const size_t open = i++;
@@ -261,7 +413,7 @@ bool SourceAssembler::Strings(size_t n, std::string_view text, size_t i, bool te
         if (i >= text.size())
             break;
         if (text[i] != ',') {
-            Error(i, "',' or the end of the line expected");
+            Error(i, "',' or the end of the line expected, found " + WordAt(text, i));
             return false;
         }
         i = SkipBlanks(text, i + 1);
@@ -289,10 +441,8 @@ bool SourceAssembler::Reserve(std::string_view text, size_t i, uint32_t unit)
     uint16_t count = 0;
     if (!Value(text, i, count, true) || !LineEnd(text, i))
         return false;
-    if (unit == 2 && (location & 1)) {
-        Error(start, "words cannot start at the odd address " + AddressText(location));
+    if (unit == 2 && !AlignForWord(start, "words"))
         return false;
-    }
     if (location + count * unit > AddressSpace) {
         Error(start, "this passes the end of the address space");
         return false;
@@ -318,7 +468,7 @@ bool SourceAssembler::SetSourceRadix(std::string_view text, size_t i)
     return true;
 }
 
-void SourceAssembler::Directive(size_t n, std::string_view text, size_t i)
+void SourceAssembler::Directive(std::string_view text, size_t i)
 {
     statementIndex = i;
     const size_t stop = NameEnd(text, i + 1);
@@ -329,11 +479,12 @@ void SourceAssembler::Directive(size_t n, std::string_view text, size_t i)
     }
     const size_t args = SkipBlanks(text, stop);
     if (name == ".include") { // taken in before the passes; only its fault is left to report
-        if (const auto fault = source.IncludeFaults.find(n); fault != source.IncludeFaults.end())
+        if (const auto fault = source.IncludeFaults.find(size_t(lineIndex));
+            lineIndex >= 0 && fault != source.IncludeFaults.end())
             Error(size_t(fault->second.Column - 1), fault->second.Text);
         return;
     }
-    if (listing && name != ".radix")
+    if (listing && name != ".radix" && name != ".equ" && name != ".macro")
         listing->HasAddress = true;
     if (listing && (name == ".word" || name == ".byte" || name == ".ascii" || name == ".asciz"))
         listing->Words = name == ".word";
@@ -344,7 +495,7 @@ void SourceAssembler::Directive(size_t n, std::string_view text, size_t i)
     else if (name == ".byte")
         ValueList(text, args, true);
     else if (name == ".ascii" || name == ".asciz")
-        Strings(n, text, args, name == ".asciz");
+        Strings(text, args, name == ".asciz");
     else if (name == ".even")
         location += (LineEnd(text, args) && (location & 1)) ? 1 : 0;
     else if (name == ".blkb")
@@ -353,107 +504,355 @@ void SourceAssembler::Directive(size_t n, std::string_view text, size_t i)
         Reserve(text, args, 2);
     else if (name == ".radix")
         SetSourceRadix(text, args);
+    else if (name == ".equ")
+        Equate(text, args);
+    else if (name == ".macro")
+        DefineMacro(text, args);
+    else if (name == ".endm")
+        Error(i, ".endm without .macro");
     else
         Error(i, "unknown directive " + name);
+}
+
+void SourceAssembler::DefineName(std::string_view name, size_t index, uint16_t value, bool constant, bool known,
+                                 int settled)
+{
+    const std::string shown(name.substr(0, name.find('@')));
+    if (pass == 1) {
+        const StatementInfo& info = statements[size_t(statement)];
+        const auto [it, added] = symbols.try_emplace(
+            std::string(name), SourceSymbol{value, statement, settled, known, constant, info.File, info.Line});
+        if (!added)
+            duplicates.emplace(statement, index);
+    } else if (duplicates.contains({statement, index})) {
+        Error(index, std::string(constant ? "the constant " : "the label ") + shown + " is already defined on " +
+                         LineText(symbols.find(name)->second.Line));
+    } else if (constant) {
+        SourceSymbol& symbol = symbols.find(name)->second;
+        symbol.Value = value;
+        symbol.Known = true;
+    }
 }
 
 void SourceAssembler::DefineLabel(std::string_view name, size_t index)
 {
     if (name == ".") {
         Error(index, ". is the location counter and cannot be a label");
-    } else if (ReadsAsNumber(name, radix)) {
-        Error(index, "the label " + std::string(name) + " reads as a number in radix " + std::to_string(radix) +
-                         "; give it another name");
     } else if (IsRegisterName(name)) {
         Error(index, std::string(name) + " is a register name and cannot be a label");
     } else if (location >= AddressSpace) {
         Error(index, "the label " + std::string(name) + " lies past the end of the address space");
-    } else if (pass == 1) {
-        const auto [it, added] = symbols.try_emplace(std::string(name), SourceSymbol{uint16_t(location), lineNumber});
-        if (!added)
-            duplicateLabels.emplace(lineNumber, index);
-    } else if (duplicateLabels.contains({lineNumber, index})) {
-        Error(index, "the label " + std::string(name) + " is already defined on " +
-                         LineText(symbols.find(name)->second.Line));
+    } else if (name.find('$') != std::string_view::npos) {
+        DefineName(LocalLabelKey(name, scope), index, uint16_t(location), false, true, statement);
+    } else {
+        DefineName(name, index, uint16_t(location), false, true, statement);
+        scope = ++nextScope; // an ordinary label ends the local labels' scope
     }
 }
 
-// Every "name:" at the start; their text becomes spaces so that columns stay where they were.
+// Every "name:" and "N$:" at the start; their text becomes spaces so that columns stay.
 size_t SourceAssembler::Labels(std::string& text, size_t i)
 {
-    while (i < text.size() && IsNameStart(text[i])) {
-        const size_t stop = NameEnd(text, i);
-        if (stop >= text.size() || text[stop] != ':')
+    for (;;) {
+        size_t stop = 0;
+        if (const size_t length = LocalLabelLength(text, i))
+            stop = i + length;
+        else if (i < text.size() && IsNameChar(text[i]))
+            stop = NameEnd(text, i);
+        if (stop == 0 || stop >= text.size() || text[stop] != ':')
             break;
-        DefineLabel(std::string_view(text).substr(i, stop - i), i);
+        const std::string_view name = std::string_view(text).substr(i, stop - i);
+        if (name[0] >= '0' && name[0] <= '9' && name.back() != '$')
+            Error(i, "a label must start with a letter, '_' or '.' (a local label is digits and '$')");
+        else
+            DefineLabel(name, i);
         if (listing)
             listing->HasAddress = true;
         for (size_t k = i; k <= stop; ++k)
             text[k] = ' ';
         i = SkipBlanks(text, stop + 1);
     }
-    if (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        const size_t stop = NameEnd(text, i);
-        if (stop < text.size() && text[stop] == ':')
-            Error(i, "a label must start with a letter, '_' or '.'");
-    }
     return i;
+}
+
+void SourceAssembler::Equate(std::string_view text, size_t i)
+{
+    const size_t stop = NameEnd(text, i);
+    if (stop == i || !IsNameStart(text[i])) {
+        Error(i, "a name expected after .equ, found " + WordAt(text, i));
+        return;
+    }
+    size_t j = SkipBlanks(text, stop);
+    if (j >= text.size() || text[j] != ',') {
+        Error(j, "',' expected after the name, found " + WordAt(text, j));
+        return;
+    }
+    std::string line(text.substr(0, j));
+    line += '=';
+    line += text.substr(j + 1);
+    Constant(line, i);
+}
+
+// NAME = value; false when the statement is none.
+bool SourceAssembler::Constant(std::string_view text, size_t i)
+{
+    if (i >= text.size() || !IsNameStart(text[i]))
+        return false;
+    const size_t stop = NameEnd(text, i);
+    size_t j = SkipBlanks(text, stop);
+    if (j >= text.size() || text[j] != '=')
+        return false;
+    const std::string_view name = text.substr(i, stop - i);
+    if (listing)
+        listing->HasAddress = false;
+    if (name == "." || IsRegisterName(name)) {
+        Error(i, std::string(name) + " cannot be given a value");
+        return true;
+    }
+    j = SkipBlanks(text, j + 1);
+    uint16_t value = 0;
+    if (!Value(text, j, value) || !LineEnd(text, j))
+        return true;
+    const bool known = !reader.unknown;
+    DefineName(name, i, value, true, known, known ? std::max(statement, reader.latestLine) : INT_MAX);
+    return true;
+}
+
+void SourceAssembler::DefineMacro(std::string_view text, size_t i)
+{
+    const size_t stop = NameEnd(text, i);
+    const std::string name(text.substr(i, stop - i));
+    discarded.Body.clear();
+    defining = &discarded; // a faulty .macro still has a body up to its .endm
+    definingName = name;
+    definingNest = 0;
+    if (name.empty() || !IsNameStart(name[0])) {
+        Error(i, "a macro name expected after .macro, found " + WordAt(text, i));
+        return;
+    }
+    std::vector<std::string> params = SplitArguments(text.substr(stop));
+    for (const std::string& param : params) {
+        if (param.empty() || NameEnd(param, 0) != param.size() || !IsNameStart(param[0])) {
+            Error(stop, "the parameters of a macro are names separated by commas");
+            return;
+        }
+    }
+    if (MnemonicNamed(name) || name[0] == '.') {
+        Error(i, "the macro " + name + " would hide an instruction or directive of that name");
+        return;
+    }
+    const auto [it, added] = macros.try_emplace(name, SourceMacro{std::move(params), {}, statement});
+    if (!added)
+        Error(i, "the macro " + name + " is already defined on " + LineText(it->second.Statement));
+    defining = &it->second;
+    definingName = name;
+    definingNest = 0;
+    if (!added)
+        defining->Body.clear();
+}
+
+// While a macro's body is read: every line is kept, up to its own .endm.
+bool SourceAssembler::Collect(const std::string& text, int file, int line)
+{
+    if (!defining)
+        return false;
+    const size_t i = SkipBlanks(text, 0);
+    const std::string word = Lower(std::string_view(text).substr(i, NameEnd(text, i + 1) - i));
+    if (word == ".macro") {
+        ++definingNest;
+    } else if (word == ".endm" && definingNest-- == 0) {
+        defining = nullptr;
+        LineEnd(text, NameEnd(text, i + 1));
+        return true;
+    }
+    defining->Body.push_back({std::string(raw), file, line});
+    return true;
+}
+
+bool SourceAssembler::MacroCall(const std::string& text, size_t i)
+{
+    const size_t stop = NameEnd(text, i);
+    const auto it = macros.find(std::string_view(text).substr(i, stop - i));
+    if (it == macros.end() || (stop < text.size() && text[stop] != ' '))
+        return false;
+    const std::string name = it->first;
+    if (depth >= MaxMacroDepth) {
+        Error(i, "macros nested deeper than " + std::to_string(MaxMacroDepth) + ": does " + name + " call itself?");
+        return true;
+    }
+    const std::vector<std::string> args = SplitArguments(std::string_view(text).substr(stop));
+    if (args.size() > it->second.Params.size()) {
+        Error(stop, "the macro " + name + " takes " + std::to_string(it->second.Params.size()) + " arguments, not " +
+                        std::to_string(args.size()));
+        return true;
+    }
+    const StatementInfo call = statements[size_t(statement)];
+    const std::vector<MacroLine> body = it->second.Body; // the body may define macros meanwhile
+    const std::vector<std::string> params = it->second.Params;
+    const int outerScope = scope;
+    const std::string outerMacro = macroName;
+    scope = ++nextScope; // the local labels of each expansion are its own
+    ++depth;
+    for (const MacroLine& line : body) {
+        macroName = name;
+        const std::string expanded = SubstituteArguments(line.Text, params, args);
+        Process(expanded, call.File, call.Line, true, -1);
+    }
+    --depth;
+    scope = outerScope;
+    macroName = outerMacro;
+    return true;
 }
 
 void SourceAssembler::Instruction(const std::string& text, size_t i)
 {
     statementIndex = i;
-    if (location & 1) {
-        Error(i, "an instruction cannot start at the odd address " + AddressText(location) +
-                     " (.even aligns)");
-        return;
-    }
-    reader.errorColumn = 0;
     if (listing)
         listing->HasAddress = true;
-    const AssembledLine line = AssembleText(text, uint16_t(location), &reader);
+    AlignForWord(i, "an instruction");
+    const bool misaligned = lineFailed;
+    const size_t stop = NameEnd(text, i);
+    const MnemonicRow* row = MnemonicNamed(std::string_view(text).substr(i, stop - i));
+    if (!row && !misaligned) {
+        Error(i, "unknown mnemonic " + WordAt(text, i));
+        return;
+    }
+    inserted.clear();
+    const std::string grouped = GroupedOperands(text, SkipBlanks(text, stop), inserted);
+    reader.errorColumn = 0;
+    reader.dot = uint16_t(location);
+    const AssembledLine line = AssembleText(grouped, uint16_t(location), &reader);
     if (line.Error != AsmError::None) {
-        if (reader.errorColumn)
+        const size_t at = size_t(line.Pos - 1);
+        if (reader.errorColumn) {
             Error(size_t(reader.errorColumn - 1), reader.errorText);
-        else
-            Error(size_t(line.Pos - 1), AsmErrorText(line.Error));
+        } else if (line.Error == AsmError::OutOfRange && row && (row->Kind == KindBranch || row->Kind == KindSob)) {
+            size_t operand = SkipBlanks(grouped, stop);
+            if (row->Kind == KindSob)
+                operand = SkipBlanks(grouped, grouped.find(',', operand) + 1);
+            uint16_t target = 0;
+            reader.ReadValue(grouped, int(operand) + 1, target);
+            const int distance = int16_t(uint16_t(target - location - 2));
+            if (row->Kind == KindBranch)
+                Error(operand, "the branch target is " + std::to_string(distance) +
+                                   " bytes away (decimal); a branch reaches -256 to +254: use jmp");
+            else
+                Error(operand, "the sob target is " + std::to_string(distance) +
+                                   " bytes away (decimal); sob reaches back 0 to 126 bytes: use dec and a branch");
+        } else if (line.Error == AsmError::OutOfRange) {
+            Error(at, std::string(AsmErrorText(line.Error)) + ": " + WordAt(grouped, at));
+        } else {
+            Error(at, std::string(AsmErrorText(line.Error)) + ", found " + WordAt(grouped, at));
+        }
         return;
     }
     if (listing)
         listing->Words = true;
-    if (pass == 2) {
-        const ExpandedLine& at = lines[size_t(lineNumber - 1)];
-        instructionLines.push_back({uint16_t(location), source.Files[size_t(at.File)], at.Line});
+    if (pass == 2 && !misaligned) {
+        const StatementInfo& info = statements[size_t(statement)];
+        lineAddresses.push_back({uint16_t(location), source.Files[size_t(info.File)], info.Line});
     }
     for (int k = 0; k < line.WordCount; ++k)
         EmitWord(line.Words[k]);
 }
 
-void SourceAssembler::AssembleOneLine(size_t n)
+// .if, .ifdef, .ifndef, .else and .endif, also where the text does not assemble.
+bool SourceAssembler::ConditionalDirective(const std::string& text)
 {
-    lineNumber = int(n) + 1;
+    const size_t i = SkipBlanks(text, 0);
+    if (i >= text.size() || text[i] != '.')
+        return false;
+    const size_t stop = NameEnd(text, i + 1);
+    const std::string name = Lower(std::string_view(text).substr(i, stop - i));
+    if (name != ".if" && name != ".ifdef" && name != ".ifndef" && name != ".else" && name != ".endif")
+        return false;
+    statementIndex = i;
+    const bool active = conditionals.empty() || conditionals.back().Active;
+    size_t args = SkipBlanks(text, stop);
+    if (name == ".else" || name == ".endif") {
+        if (conditionals.empty()) {
+            Error(i, name + " without .if");
+        } else if (name == ".endif") {
+            conditionals.pop_back();
+        } else if (conditionals.back().ElseSeen) {
+            Error(i, ".else twice for one .if");
+        } else {
+            Conditional& c = conditionals.back();
+            c.ElseSeen = true;
+            c.Active = c.ParentActive && !c.Active;
+        }
+        LineEnd(text, args);
+        return true;
+    }
+    bool decision = false;
+    if (active) {
+        if (name == ".if") {
+            uint16_t v = 0;
+            decision = Value(text, args, v, true) && LineEnd(text, args) && v != 0;
+        } else {
+            const size_t nameEnd = NameEnd(text, args);
+            const std::string_view symbol = std::string_view(text).substr(args, nameEnd - args);
+            const auto it = symbols.find(symbol);
+            const bool defined = (it != symbols.end() && it->second.Line < statement) || macros.contains(symbol);
+            if (symbol.empty())
+                Error(args, "a name expected after " + name + ", found " + WordAt(text, args));
+            else
+                LineEnd(text, nameEnd);
+            decision = name == ".ifdef" ? defined : !defined;
+        }
+        // The second pass takes the first pass's way, so that both see the same statements.
+        if (pass == 1)
+            decisions.push_back(decision);
+        else if (decisionIndex < decisions.size())
+            decision = decisions[decisionIndex];
+        ++decisionIndex;
+    }
+    conditionals.push_back({active && decision, active, false, statement});
+    return true;
+}
+
+void SourceAssembler::Process(std::string_view text, int file, int line, bool expansion, int index)
+{
+    const int self = statement = nextStatement++;
+    if (pass == 1 || size_t(self) >= statements.size()) {
+        statements.push_back({file, line, expansion});
+        firstPassEnd.push_back(0);
+    }
+    raw = text;
+    lineIndex = index;
     lineFailed = false;
     lineOverlapReported = false;
     statementIndex = 0;
-    if (listing) {
-        *listing = ListedLine();
-        listing->Address = uint16_t(location);
+    inserted.clear();
+    echo.assign(text);
+    std::replace(echo.begin(), echo.end(), '\t', ' ');
+    if (withListing && pass == 2) {
+        listed.push_back({uint16_t(location), radix, {}, false, false, std::string(text), file, line, expansion});
+        listing = &listed.back();
     }
-    std::string text = SourceStatementText(source.Raw(lines[n]));
-    size_t i = Labels(text, SkipBlanks(text, 0));
+    std::string stmt = SourceStatementText(text);
+    if (Collect(stmt, file, line) || ConditionalDirective(stmt) || !(conditionals.empty() || conditionals.back().Active))
+        return;
+    size_t i = Labels(stmt, SkipBlanks(stmt, 0));
+    reader.scope = scope;
     reader.dot = uint16_t(location); // "." is where the statement starts, in every operand
-    if (i < text.size()) {
-        if (text[i] == '.')
-            Directive(n, text, i);
+    if (i < stmt.size() && !Constant(stmt, i)) {
+        if (MacroCall(stmt, i)) {
+            if (pass == 1)
+                firstPassEnd[size_t(self)] = location;
+            return;
+        }
+        if (stmt[i] == '.')
+            Directive(stmt, i);
         else
-            Instruction(text, i);
+            Instruction(stmt, i);
     }
     if (listing)
         listing->Radix = radix;
     if (pass == 1)
-        firstPassEnd[n] = location;
+        firstPassEnd[size_t(self)] = location;
     else if (lineFailed)
-        location = firstPassEnd[n];
+        location = firstPassEnd[size_t(self)];
 }
 
 void SourceAssembler::RunPass(int number)
@@ -464,29 +863,62 @@ void SourceAssembler::RunPass(int number)
     reader.final = number == 2;
     location = 0;
     sectionStart = 0;
-    for (size_t n = 0; n < lines.size(); ++n) {
-        if (!listed.empty())
-            listing = &listed[n];
-        AssembleOneLine(n);
-    }
+    scope = nextScope = 0;
+    nextStatement = 0;
+    depth = 0;
+    macroName.clear();
+    macros.clear();
+    conditionals.clear();
+    defining = nullptr;
+    decisionIndex = 0;
+    for (size_t n = 0; n < lines.size(); ++n)
+        Process(source.Raw(lines[n]), lines[n].File, lines[n].Line, false, int(n));
     listing = nullptr;
+    if (pass == 2) {
+        if (defining)
+            StatementError(defining->Statement, ".macro " + definingName + " has no .endm");
+        for (const Conditional& c : conditionals)
+            StatementError(c.Statement, "this .if has no .endif");
+    }
 }
 
-SourceImage SourceAssembler::Run(bool withListing)
+SourceImage SourceAssembler::Run(bool listingWanted)
 {
+    // A first look learns every name the source defines, so that a name which reads as a number
+    // ("beef") is the same thing before its definition as after it, in both passes.
     RunPass(1);
-    if (withListing)
-        listed.resize(lines.size());
+    for (const auto& [name, symbol] : symbols)
+        names.insert(name);
+    reader.names = &names;
+    symbols.clear();
+    duplicates.clear();
+    decisions.clear();
+    statements.clear();
+    firstPassEnd.clear();
+    base = AddressSpace;
+    RunPass(1);
+    withListing = listingWanted;
     RunPass(2);
     SourceImage result;
     result.Errors = std::move(errors);
     result.ErrorCount = errorCount;
     result.Files = source.Files;
-    result.Lines = std::move(instructionLines);
     result.Radix = radix;
+    result.Lines = std::move(lineAddresses);
+    for (uint32_t a = 0; a < 4; ++a)
+        if (writtenBy[a] != 0)
+            result.ResetVectorWritten |= uint8_t(1u << a);
     std::vector<std::pair<int, SymbolEntry>> byLine;
-    for (const auto& [name, symbol] : symbols)
-        byLine.push_back({symbol.Line, SymbolEntry{symbol.Value, name}});
+    std::vector<ListedSymbol> table;
+    for (const auto& [name, symbol] : symbols) {
+        if (name.find('@') != std::string::npos)
+            continue; // local labels
+        if (!symbol.Constant)
+            byLine.push_back({symbol.Line, SymbolEntry{symbol.Value, name}});
+        const std::string& file = source.Files[size_t(symbol.File)];
+        table.push_back({name, symbol.Value, symbol.Constant,
+                         (file.empty() ? "line " : file + ':') + std::to_string(symbol.SourceLine)});
+    }
     std::stable_sort(byLine.begin(), byLine.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [line, entry] : byLine)
         result.Labels.push_back(std::move(entry));
@@ -494,13 +926,8 @@ SourceImage SourceAssembler::Run(bool withListing)
         result.Base = uint16_t(base);
         result.Bytes.assign(memory.begin() + base, memory.begin() + end);
     }
-    if (withListing && result.Errors.empty()) {
-        std::vector<std::string_view> raw;
-        raw.reserve(lines.size());
-        for (const ExpandedLine& line : lines)
-            raw.push_back(source.Raw(line));
-        result.Listing = ListingText(listed, raw);
-    }
+    if (withListing && result.Errors.empty())
+        result.Listing = ListingText(listed, source.Files, table, radix);
     return result;
 }
 

@@ -22,7 +22,8 @@ struct SourceMessage {
     int Line = 0;   // 1-based; 0 when the message concerns the whole source
     int Column = 0; // 1-based, counting every byte (a tab is one column)
     std::string Text;
-    std::string File; // the file whose line it is: the main source's name, or an included file's
+    std::string File;   // the file whose line it is: the main source's name, or an included file's
+    std::string Source; // the statement the column counts in (a macro's line as expanded), tabs as spaces
 };
 
 // Where an instruction came from, for source-level debugging (pv27-as --lines, pv27-dap).
@@ -41,9 +42,10 @@ struct SourceImage {
     size_t ErrorCount = 0;             // all errors found, also those not kept
     std::string Listing;               // only when asked for and without errors
     std::vector<std::string> Files;    // the source and every file it included, as named
-    std::vector<SymbolEntry> Labels;   // every label, in the order of the source
-    std::vector<SourceLocation> Lines; // every instruction, in the order of the source
+    std::vector<SymbolEntry> Labels;   // every label (not local labels or constants), in source order
+    std::vector<SourceLocation> Lines; // every instruction, in the order of the source; a macro's at its call
     int Radix = DefaultSourceRadix;    // the radix in effect at the end of the source
+    uint8_t ResetVectorWritten = 0;    // bit n: the source wrote the byte at address n (0..3)
 };
 
 // A source without a file: what it includes is read from disk, relative to the current folder.

@@ -197,6 +197,10 @@ std::string SourceStatementText(std::string_view raw)
                 inString = false;
         } else if (c == '"') {
             inString = true;
+        } else if (const size_t length = CharacterConstantLength(raw, i)) { // ';' is a character
+            text += raw.substr(i, length);
+            i += length - 1;
+            continue;
         } else if (c == ';') {
             break;
         }

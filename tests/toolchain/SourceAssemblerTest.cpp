@@ -44,6 +44,14 @@ TEST_F(SourceAssemblerTest, LineAssemblerCasesGiveTheSameWordsAndColumns)
     const Difference differences[] = {
         {"mov r0,r1 ;x", {0x1001}},
         {"mov #10000,r0", {}, 6},
+        // An out-of-range target is shown at its start, an unknown word at its first letter.
+        {"br 2102", {}, 4},
+        {"br 1f01", {}, 4},
+        {"sob r1,2014", {}, 8},
+        {"sob r1,1f92", {}, 8},
+        {"illop", {}, 1},
+        {"haltx", {}, 1},
+        {"addb r0,r1", {}, 1},
     };
     for (const AsmCase& c : AsmCases) {
         const std::string source = ".radix " + std::to_string(c.radix) + "\n.org " +
@@ -94,13 +102,13 @@ sp_top: r1count: .word sp_top-one, two+r1count
                                   0x2000, 0x0006, 0x2008, 0x0000, 0x4034}));
 }
 
-TEST_F(SourceAssemblerTest, ANameThatReadsAsANumberIsANumber)
+TEST_F(SourceAssemblerTest, ANameThatReadsAsANumberIsTheLabelWhenOneHasThatName)
 {
-    // Labels are refused only where they would read as numbers; a later radix may turn the same
-    // letters into a number, and then they are one.
-    const SourceImage image = AssembleSource(".radix 10\n.org 0\nface: .word face\n.radix 16\n.word face, -face\n");
+    // "face" is a label wherever the source defines it, also where the radix makes it a number;
+    // "0face" and "0xface" are numbers, and "beef" without a label is one.
+    const SourceImage image = AssembleSource(".org 0\nface: .word face, -face, 0face, 0xface, beef\nadd: .word add\n");
     ASSERT_EQ(ErrorsText(image), "");
-    EXPECT_EQ(image.Bytes, Bytes({0x0000, 0xFACE, 0x0532}));
+    EXPECT_EQ(image.Bytes, Bytes({0x0000, 0x0000, 0xFACE, 0xFACE, 0xBEEF, 0x000A}));
 }
 
 TEST_F(SourceAssemblerTest, EveryDirective)
@@ -170,8 +178,6 @@ TEST_F(SourceAssemblerTest, ErrorsNameLineColumnAndCause)
         const char* text;
     };
     const Case cases[] = {
-        {"add: nop", 1, 1, "the label add reads as a number in radix 16; give it another name"},
-        {".radix 10\nadd: nop\n.radix 16\nbad_: nop\nbad: nop", 5, 1, "the label bad reads as a number in radix 16"},
         {"  18: nop", 1, 3, "a label must start with a letter, '_' or '.'"},
         {"sp: nop", 1, 1, "sp is a register name and cannot be a label"},
         {"  R5:", 1, 3, "R5 is a register name"},
@@ -184,15 +190,17 @@ TEST_F(SourceAssemblerTest, ErrorsNameLineColumnAndCause)
         {"mov #12g4,r0", 1, 8, "'g' is not a digit in radix 16"},
         {".radix 8\n.word 8", 2, 7, "'8' is not a digit in radix 8"},
         {".word 10000", 1, 7, "the number 10000 does not fit in 16 bits"},
-        {"br 1000", 1, 8, "value out of range"},
-        {"nop\n\tbr 1000 ; a tab is one column", 2, 9, "value out of range"},
-        {"mov r0,r1 junk", 1, 11, "unexpected text after the instruction"},
-        {"frob r0", 1, 1, "unknown mnemonic"},
+        {"br 1000", 1, 4, "the branch target is 4094 bytes away (decimal); a branch reaches -256 to +254: use jmp"},
+        {"nop\n\tbr 1000 ; a tab is one column", 2, 5, "the branch target is 4092 bytes away"},
+        {"sob r1,1000", 1, 8, "the sob target is 4094 bytes away (decimal); sob reaches back 0 to 126 bytes"},
+        {"mov r0,r1 junk", 1, 11, "unexpected text after the instruction, found 'junk'"},
+        {"frob r0", 1, 1, "unknown mnemonic 'frob'"},
+        {"mov r0 r1", 1, 8, "comma expected, found 'r1'"},
         {".org later\nlater:", 1, 6, "this value must not use names defined further down"},
         {".blkb n\nn:", 1, 7, "this value must not use names defined further down"},
         {".byte 100", 1, 7, "the value 100 does not fit in a byte"},
         {".byte -81", 1, 7, "the value FF7F does not fit in a byte"},
-        {".byte 1\nnop", 2, 1, "an instruction cannot start at the odd address 0001 (.even aligns)"},
+        {".byte 1\nnop", 2, 1, "an instruction cannot start at the odd address 0001: the bytes above it have an odd count"},
         {".byte 1\n  .word 1", 2, 3, "a word cannot start at the odd address 0001"},
         {".byte 1\n.blkw 1", 2, 7, "words cannot start at the odd address 0001"},
         {".ascii \"abc", 1, 8, "this string has no closing '\"'"},
@@ -206,7 +214,37 @@ TEST_F(SourceAssemblerTest, ErrorsNameLineColumnAndCause)
         {".word 1 2", 1, 9, "',' or the end of the line expected"},
         {".word 1,", 1, 9, "value expected"},
         {".word", 1, 6, "value expected"},
-        {".even x", 1, 7, "unexpected text after the directive"},
+        {".even x", 1, 7, "unexpected text 'x' after the directive"},
+        // Constants, expressions, characters, local labels, macros and conditionals.
+        {"x = 1\nx = 2", 2, 1, "the constant x is already defined on line 1"},
+        {"x = 1\nx: nop", 2, 1, "the label x is already defined on line 1"},
+        {"sp = 1", 1, 1, "sp cannot be given a value"},
+        {".equ 5, 1", 1, 6, "a name expected after .equ"},
+        {".equ x 1", 1, 8, "',' expected after the name"},
+        {"a = b\nb = c\nc = 1", 1, 5, "the value of b is not known here"},
+        {".word 1/0", 1, 8, "division by zero"},
+        {".word 7%(2-2)", 1, 8, "division by zero"},
+        {".word (1+2", 1, 7, "this '(' has no closing ')'"},
+        {".word 1<2", 1, 8, "',' or the end of the line expected, found '<2'"},
+        {".word 0x", 1, 8, "'x' is not a digit in radix 16"},
+        {".word 0o8", 1, 9, "'8' is not a digit in radix 8"},
+        {".word 12a.", 1, 10, "'.' is not a digit in radix 16"},
+        {"mov #'ab',r0", 1, 6, "a character constant is one character"},
+        {"clr (2+3", 1, 5, "this '(' has no closing ')'"},
+        {"1$: nop\nx:\nbr 1$", 3, 4, "undefined name 1$"},
+        {".macro m a\nnop", 1, 1, ".macro m has no .endm"},
+        {".endm", 1, 1, ".endm without .macro"},
+        {".macro mov\n.endm", 1, 8, "the macro mov would hide an instruction or directive of that name"},
+        {".macro m\n.endm\n.macro m\n.endm", 3, 8, "the macro m is already defined on line 1"},
+        {".macro m a\n.endm\nm 1,2", 3, 2, "the macro m takes 1 arguments, not 2"},
+        {".macro m\nm\n.endm\nm", 4, 1, "macros nested deeper than 16: does m call itself? (in macro m)"},
+        {".macro m\nfrob\n.endm\nm", 4, 1, "unknown mnemonic 'frob' (in macro m)"},
+        {".if 1\nnop", 1, 1, "this .if has no .endif"},
+        {".endif", 1, 1, ".endif without .if"},
+        {".else", 1, 1, ".else without .if"},
+        {".if 1\n.else\n.else\n.endif", 3, 1, ".else twice for one .if"},
+        {".if later\n.endif\nlater:", 1, 5, "this value must not use names defined further down"},
+        {".ifdef\n.endif", 1, 7, "a name expected after .ifdef"},
         {".radix 20", 1, 8, "the radix must be written in decimal, from 8 to 16"},
         {".radix 0A", 1, 8, "the radix must be written in decimal"},
         {".org 10\n.word 1\n.org 10\n.word 2", 4, 1, "this overwrites 0010, already written on line 2"},
@@ -240,10 +278,11 @@ TEST_F(SourceAssemblerTest, EveryFaultyLineIsReportedOnceAndTheOthersStayInPlace
                                              "        br near\n"
                                              "        .org 2400\n"
                                              "far:\n");
-    EXPECT_EQ(ErrorsText(image), "2:15: value out of range\n"
-                                 "4:18: the value 100 does not fit in a byte\n"
-                                 "6:15: undefined name undefined\n"
-                                 "7:17: ',' or the end of the line expected\n");
+    EXPECT_EQ(ErrorsText(image),
+              "2:12: the branch target is 1022 bytes away (decimal); a branch reaches -256 to +254: use jmp\n"
+              "4:18: the value 100 does not fit in a byte\n"
+              "6:15: undefined name undefined\n"
+              "7:17: ',' or the end of the line expected, found '2'\n");
 }
 
 // A source of nothing but faults keeps its first errors and counts the rest, so that a huge one
@@ -271,15 +310,20 @@ TEST_F(SourceAssemblerTest, ListingShowsAddressWordsAndSource)
                                              "        .word 1,2,3,4\n",
                                              true);
     ASSERT_EQ(ErrorsText(image), "");
-    EXPECT_EQ(image.Listing, "                      ; demo\n"
-                             "2000                          .org 2000\n"
-                             "2000  15C0 1234       start:  mov #1234,r0\n"
-                             "2004  41 42 43 44 45          .ascii \"ABCDEFG\"\n"
-                             "2009  46 47\n"
-                             "200B                  \t.even\n"
-                             "                                      .radix 8\n" // in the new radix's columns
-                             "020014  000001 000002 000003          .word 1,2,3,4\n"
-                             "020022  000004\n");
+    // Line numbers, then address, data and the line; at the end the symbol table.
+    EXPECT_EQ(image.Listing, "     1                        ; demo\n"
+                             "     2  2000                          .org 2000\n"
+                             "     3  2000  15C0 1234       start:  mov #1234,r0\n"
+                             "     4  2004  41 42 43 44 45          .ascii \"ABCDEFG\"\n"
+                             "        2009  46 47\n"
+                             "     5  200B                  \t.even\n"
+                             "     6                                        .radix 8\n" // in the new radix's columns
+                             "     7  020014  000001 000002 000003          .word 1,2,3,4\n"
+                             "        020022  000004\n"
+                             "\n"
+                             "Symbols (radix 8):\n"
+                             "name   value   kind      defined\n"
+                             "start  020000  label     line 3\n");
     EXPECT_TRUE(AssembleSource("nop\n").Listing.empty()); // only when asked for
     EXPECT_TRUE(AssembleSource("nop\nbad\n", true).Listing.empty());
 }
@@ -291,7 +335,7 @@ TEST_F(SourceAssemblerTest, LinesEndInLfOrCrLfAndTheLastNeedsNoLineEnd)
     EXPECT_EQ(image.Bytes, (std::vector<uint8_t>{0xA0, 0x00, 0x01, 0x00, 0x02}));
     const SourceImage garbage = AssembleSource(std::string("\x01\x02\0\xFF\n", 5));
     ASSERT_EQ(garbage.Errors.size(), 1u);
-    EXPECT_EQ(garbage.Errors[0].Text, "unknown mnemonic");
+    EXPECT_TRUE(garbage.Errors[0].Text.starts_with("unknown mnemonic '\\x01\\x02")) << garbage.Errors[0].Text;
 }
 
 TEST_F(SourceAssemblerTest, OneLineAsPvDisChecksIt)

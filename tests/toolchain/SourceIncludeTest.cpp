@@ -58,9 +58,17 @@ TEST_F(SourceIncludeTest, IncludedLabelsAreKnownBeforeAndAfterAndNestedFilesAreF
     EXPECT_EQ(image.Bytes, expected);
     EXPECT_EQ(files.asked, (std::vector<std::string>{"src/lib/a.s", "src/lib/b.s"}));
     EXPECT_EQ(image.Files, (std::vector<std::string>{"src/main.s", "src/lib/a.s", "src/lib/b.s"}));
-    // The listing shows the .include lines and, after each, the lines it took in.
-    EXPECT_NE(image.Listing.find("        .include \"lib/a.s\"\n0102  0087"), std::string::npos) << image.Listing;
-    EXPECT_NE(image.Listing.find("0104  1234            deep:   .word 1234\n0106"), std::string::npos) << image.Listing;
+    // The listing shows the .include lines and, after each, the lines it took in under their file's
+    // name, each with its line number there.
+    EXPECT_NE(image.Listing.find("     3                                .include \"lib/a.s\"\n; src/lib/a.s\n     1  0102  0087"),
+              std::string::npos)
+        << image.Listing;
+    EXPECT_NE(image.Listing.find("     1  0104  1234            deep:   .word 1234\n; src/main.s\n     4  0106"),
+              std::string::npos)
+        << image.Listing;
+    EXPECT_NE(image.Listing.find("\nSymbols (radix 16):\nname   value  kind      defined\ndeep   0104  label     src/lib/b.s:1\n"),
+              std::string::npos)
+        << image.Listing;
     // Each instruction knows the file and line it came from; data has no line of code.
     ASSERT_EQ(image.Lines.size(), 3u);
     const std::pair<uint16_t, std::string> at[] = {{0x100, "src/main.s:2"}, {0x102, "src/lib/a.s:1"}, {0x106, "src/main.s:4"}};

@@ -13,11 +13,11 @@ function(run)
 endfunction()
 
 if(MODE STREQUAL "errors")
-  file(WRITE ${WORKDIR}/bad.s "nop\nadd: nop\n\tbr nowhere\n")
+  file(WRITE ${WORKDIR}/bad.s "nop\n1: nop\n\tbr nowhere\n")
   # Relative names in the messages, as given on the command line.
   execute_process(COMMAND ${AS} bad.s -o bad.bin WORKING_DIRECTORY ${WORKDIR}
     RESULT_VARIABLE status ERROR_VARIABLE err)
-  set(expected "bad.s:2:1: the label add reads as a number in radix 16; give it another name\nbad.s:3:5: undefined name nowhere\n")
+  set(expected "bad.s:2:1: a label must start with a letter, '_' or '.' (a local label is digits and '$')\n    1: nop\n    ^\nbad.s:3:5: undefined name nowhere\n     br nowhere\n        ^\n")
   if(NOT status EQUAL 1 OR NOT err STREQUAL expected)
     message(FATAL_ERROR "status ${status}, messages:\n${err}\nexpected:\n${expected}")
   endif()
@@ -29,7 +29,7 @@ if(MODE STREQUAL "errors")
   file(WRITE ${WORKDIR}/part/row.s "nop\n.byte 100\n")
   execute_process(COMMAND ${AS} main.s -o main.bin WORKING_DIRECTORY ${WORKDIR}
     RESULT_VARIABLE status ERROR_VARIABLE err)
-  set(expected "part/row.s:2:7: the value 100 does not fit in a byte\n")
+  set(expected "part/row.s:2:7: the value 100 does not fit in a byte\n    .byte 100\n          ^\n")
   if(NOT status EQUAL 1 OR NOT err STREQUAL expected OR EXISTS ${WORKDIR}/main.bin)
     message(FATAL_ERROR "included file: status ${status}, messages:\n${err}\nexpected:\n${expected}")
   endif()

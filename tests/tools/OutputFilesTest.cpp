@@ -81,7 +81,7 @@ TEST_F(AssemblerOutputs, DeviceAndStandardOutputAreWrittenToNotReplaced)
     const AsResult listed = As({In("a.s"), "-o", In("a.bin"), "--list", "/dev/fd/" + std::to_string(fd)});
     close(fd);
     EXPECT_EQ(listed.Status, 0) << listed.Err;
-    EXPECT_EQ(ReadBytes(out), "before\n0000                  .org 0\n0000  1234            .word 1234\n");
+    EXPECT_EQ(ReadBytes(out), "before\n; " + In("a.s") + "\n     1  0000                  .org 0\n     2  0000  1234            .word 1234\n");
 
     if (mknod(In("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
         GTEST_SKIP() << "cannot create device nodes here";
@@ -104,5 +104,5 @@ TEST_F(AssemblerOutputs, FolderThatTakesNoNewFileGetsItsFilesInPlace)
         GTEST_SKIP() << "cannot give up the superuser's rights here";
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(ReadBytes(In("a.bin")), std::string("\x34\x12", 2));
-    EXPECT_EQ(ReadBytes(In("a.lst")), "0000                  .org 0\n0000  1234            .word 1234\n");
+    EXPECT_EQ(ReadBytes(In("a.lst")), "; " + In("a.s") + "\n     1  0000                  .org 0\n     2  0000  1234            .word 1234\n");
 }

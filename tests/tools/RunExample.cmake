@@ -2,7 +2,7 @@
 # the firmware the documentation shows keeps assembling and doing what it says.
 #   AS, SOURCE and everything RunFirmware.cmake takes (ROM is set here)
 set(ROM ${WORKDIR}.rom.bin)
-execute_process(COMMAND ${AS} ${SOURCE} -o ${ROM} RESULT_VARIABLE status ERROR_VARIABLE err)
+execute_process(COMMAND ${AS} ${SOURCE} -o ${ROM} --rom RESULT_VARIABLE status ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "pv27-as ${SOURCE} failed (${status}):\n${err}")
 endif()

@@ -112,9 +112,15 @@ TEST_F(SourceToolTest, WritesTheImageAndTheListing)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "");
     EXPECT_EQ(ReadFile("a.bin"), std::string("\x02\x00\xFF\x01", 4));
-    EXPECT_EQ(ReadFile("a.lst"), "0000                  .org 0\n"
-                                 "0000  0002            .word start\n"
-                                 "0002  01FF            start: br start\n");
+    EXPECT_EQ(ReadFile("a.lst"), "; " + PathOf("a.s") + "\n" +
+                                     "     1  0000                  .org 0\n"
+                                     "     2  0000  0002            .word start\n"
+                                     "     3  0002  01FF            start: br start\n"
+                                     "\n"
+                                     "Symbols (radix 16):\n"
+                                     "name   value  kind      defined\n"
+                                     "start  0002  label     " +
+                                     PathOf("a.s") + ":3\n");
     EXPECT_EQ(Files(), (std::vector<std::string>{"a.bin", "a.lst", "a.s"})); // no leftovers
 
     // The options in any order, with "=" too, replacing an older image.
@@ -124,14 +130,16 @@ TEST_F(SourceToolTest, WritesTheImageAndTheListing)
 
 TEST_F(SourceToolTest, ErrorsGiveFileLineColumnStatus1AndNoOutput)
 {
-    WriteFile("bad.s", "nop\nadd: nop\n  br nowhere\n");
+    WriteFile("bad.s", "nop\n1: nop\n  br nowhere\n");
     WriteFile("old.bin", "old");
     const Run run = As({PathOf("bad.s"), "-o", PathOf("old.bin"), "--list", PathOf("bad.lst")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     const std::string name = PathOf("bad.s");
-    EXPECT_EQ(run.err, name + ":2:1: the label add reads as a number in radix 16; give it another name\n" + name +
-                           ":3:6: undefined name nowhere\n");
+    // Each message echoes its line with a caret under the column.
+    EXPECT_EQ(run.err, name + ":2:1: a label must start with a letter, '_' or '.' (a local label is digits and '$')\n" +
+                           "    1: nop\n    ^\n" + name + ":3:6: undefined name nowhere\n" +
+                           "      br nowhere\n         ^\n");
     EXPECT_EQ(ReadFile("old.bin"), "old"); // untouched
     EXPECT_EQ(Files(), (std::vector<std::string>{"bad.s", "old.bin"}));
 
@@ -147,7 +155,7 @@ TEST_F(SourceToolTest, ErrorsGiveFileLineColumnStatus1AndNoOutput)
     WriteFile("many.s", many);
     const Run flood = As({PathOf("many.s"), "-o", PathOf("many.bin")});
     EXPECT_EQ(flood.status, 1);
-    EXPECT_EQ(std::count(flood.err.begin(), flood.err.end(), '\n'), 101);
+    EXPECT_EQ(std::count(flood.err.begin(), flood.err.end(), '\n'), 3 * 100 + 1); // each with its line and caret
     EXPECT_NE(flood.err.find(": 50 more errors not shown"), std::string::npos);
 }
 
@@ -160,20 +168,22 @@ TEST_F(SourceToolTest, IncludedFilesOnDiskTheirErrorsAndAnOutputOverAnIncludedFi
     const Run run = As({PathOf("main.s"), "-o", PathOf("main.bin"), "--list", PathOf("main.lst")});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadFile("main.bin"), std::string("\x1F\x11\x00\x00", 4));
-    EXPECT_NE(ReadFile("main.lst").find("0000  1F 11           .byte 1F, 11\n0002"), std::string::npos) << ReadFile("main.lst");
+    EXPECT_NE(ReadFile("main.lst").find("     1  0000  1F 11           .byte 1F, 11\n; "), std::string::npos) << ReadFile("main.lst");
 
     // A fault in an included file names that file; nothing is written.
     WriteFile("parts/row.s", ".byte 1F,\n  .byte 100\n");
     const Run bad = As({PathOf("main.s"), "-o", PathOf("bad.bin")});
     EXPECT_EQ(bad.status, 1);
     const std::string row = (folder / "parts/row.s").string();
-    EXPECT_EQ(bad.err, row + ":1:10: value expected\n" + row + ":2:9: the value 100 does not fit in a byte\n");
+    EXPECT_EQ(bad.err, row + ":1:10: value expected, found the end of the line\n    .byte 1F,\n             ^\n" + row +
+                           ":2:9: the value 100 does not fit in a byte\n      .byte 100\n            ^\n");
 
     // A file that cannot be read is a fault of the .include line.
     WriteFile("lost.s", "nop\n.include \"parts/none.s\"\n");
     const Run lost = As({PathOf("lost.s"), "-o", PathOf("lost.bin")});
     EXPECT_EQ(lost.status, 1);
-    EXPECT_EQ(lost.err, PathOf("lost.s") + ":2:10: cannot read " + (folder / "parts/none.s").string() + "\n");
+    EXPECT_EQ(lost.err, PathOf("lost.s") + ":2:10: cannot read " + (folder / "parts/none.s").string() +
+                            "\n    .include \"parts/none.s\"\n             ^\n");
 
     // An output over an included file would lose that source.
     WriteFile("parts/row.s", ".byte 1F, 11\n");
