@@ -116,12 +116,14 @@ serve: web
 	@./tools/serve-web.py $(WEB_BUILD)/site $(WEB_PORT)
 
 # Run by make test: the built page in Debian's headless chromium, driven by puppeteer-core from the
-# npm registry (tests/web; it never downloads a browser). Skipped, with a message, only when
-# chromium cannot be installed.
+# npm registry (tests/web; it never downloads a browser), with pv27-run making a save state for the
+# page to load. Skipped, with a message, only when chromium cannot be installed.
 web-test: web
 	@if ./tools/install-deps.sh chromium && [ -x /usr/bin/chromium ]; then \
 	  $(MAKE) --no-print-directory web-node-modules && \
-	  cd tests/web && PV27_SITE=$(CURDIR)/$(WEB_BUILD)/site node --test page.test.js app.test.js; \
+	  cmake --build $(BUILD) --target pv27-run -j $(JOBS) >/dev/null && \
+	  cd tests/web && PV27_SITE=$(CURDIR)/$(WEB_BUILD)/site PV27_RUN=$(CURDIR)/$(BUILD)/tools/pv27-run/pv27-run \
+	    node --test page.test.js app.test.js; \
 	else \
 	  echo "chromium cannot be installed here: the browser test of the web page is skipped"; \
 	fi

@@ -42,7 +42,10 @@ function serveSite() {
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
-    resolve({ address: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+    resolve({ address: `http://127.0.0.1:${server.address().port}/`, close: () => {
+      server.close();
+      server.closeAllConnections();
+    } });
   }));
 }
 
