@@ -10,14 +10,18 @@
 #
 #   RunnerChecks.sh PV27_RUN PV27_AS SOURCE_DIR WORKDIR
 set -u
+set -f # the arguments of the table are words, never patterns
 tool=$1
 as=$2
 source=$3
 work=$4
 rm -rf "$work"
-mkdir -p "$work/run" "$work/lcd"
+mkdir -p "$work/run" "$work/lcd" "$work/wait"
 "$as" "$source/runner/runner.s" -o "$work/run/rom.bin" --symbols "$work/run/rom.sym" || exit 1
 cp "$source/firmware/rom.bin" "$work/lcd/rom.bin"
+# A firmware that only waits, for --stop-on wait.
+printf '.radix 16\n.org 0\n.word 108, 0\n.org 108\nwait\nbr .\n' >"$work/wait.s"
+"$as" "$work/wait.s" -o "$work/wait/rom.bin" || exit 1
 failures=0
 
 fail() {
@@ -80,6 +84,28 @@ run|2|--ticks 2 --dump 2000:x||--dump length: bad number 'x'
 # HALT mode and traps: a line each, counted in --state json.
 run|0|--no-ram --ticks 10 --state json|"halts":0,"traps":1,|tick 0: trap at 0110 through the vector at 0018 (emt)
 run|0|--no-ram --ticks 10 --halt 4 --state json|"halts":1,"traps":1,|tick 4: HALT mode entered at 0116 through the vector at 0078
+# The debugger's engine: breakpoints (with conditions), watchpoints and stops end the run at the
+# first hit with status 5 and a line saying which.
+run|5|--no-ram --ticks 50 --key EXE@7 --break key_seen --state json|{"ticks":8,|stopped at tick 7: breakpoint 1 at 0118
+run|5|--no-ram --ticks 50 --key EXE@7 --break key_seen:r0==180 --state json|"regs":[384,|breakpoint 1 at 0118
+run|0|--no-ram --ticks 50 --key EXE@7 --break key_seen:r0==181&&[2000]==1 --state json|{"ticks":50,|
+run|5|--no-ram --ticks 50 --key EXE@7 --break 120:b[presses]==1||breakpoint 1 at 0120
+run|5|--no-ram --ticks 50 --key EXE@7 --watch presses:w||stopped at tick 7: watchpoint 1: write of 2004 (PC 0120)
+run|5|--no-ram --ticks 50 --watch 2000-2005:r||stopped at tick 0: watchpoint 1: read of 2000 (PC 0110)
+run|0|--no-ram --ticks 50 --watch last_key-presses:rw||
+run|5|--no-ram --ticks 5 --stop-on trap||stopped at tick 0: trap through 0018 (PC 0128)
+run|5|--no-ram --ticks 50 --halt 30 --stop-on trap,halt --break 300 --state json|"halts":0,"traps":1|trap through 0018
+run|5|--no-ram --ticks 50 --halt 30 --stop-on halt --state json|"halts":1,"traps":1|stopped at tick 30: HALT mode entered (PC 012A)
+wait|5|--ticks 5 --stop-on wait||stopped at tick 0: WAIT (PC 010A)
+wait|0|--ticks 5 --stop-on trap --stop-on halt||
+run|5|--no-ram --ticks 50 --key EXE@7 --break key_seen --until 0300||without reaching 0300
+run|2|--ticks 5 --break nowhere||--break: 'nowhere' is no hexadecimal address and no name in rom.sym
+run|2|--ticks 5 --break key_seen:r9==1||--break: key_seen: "r9" is no register or number
+run|2|--ticks 5 --break :r0==1||--break: expected ADDR[:CONDITION], got ':r0==1'
+run|2|--ticks 5 --watch 2004-2000:w||--watch: 2000 lies below 2004
+run|2|--ticks 5 --watch 2000||--watch: expected ADDR[-END]:r|w|rw, got '2000'
+run|2|--ticks 5 --watch 2000:x||--watch: expected ADDR[-END]:r|w|rw, got '2000:x'
+run|2|--ticks 5 --stop-on trap,bogus||--stop-on: unknown stop 'bogus' (trap, halt or wait)
 # --type: characters no key types are named, the run goes on.
 run|0|--no-ram --ticks 20 --type x#1@2 --dump last_key:2|2002: 09 00|--type: no key types 'x', '#'; each takes its time with no key held
 run|2|--ticks 20 --type 中@2||--type: '中' has no code page 1251 character
@@ -157,6 +183,9 @@ has "$work/err" "without reaching" "--until beside --expect"
 # A picture that cannot be written comes before the difference.
 run run 1 --no-ram --ticks 10 --key ENTER@3 --dump boots:6 --state json --lcd png=no-such-folder/x.png --expect ../expected.txt
 has "$work/err" "+2000: 01 00 10 10 01 00" "--expect beside an output that cannot be written"
+# A stop at a hit comes before the difference it causes.
+run run 5 --no-ram --ticks 10 --key EXE@3 --dump boots:6 --state json --break key_held --expect ../expected.txt
+has "$work/err" "+++ (standard output)" "--expect beside a stop"
 printf 'no line end' >"$work/partial.txt"
 run run 3 --no-ram --ticks 2 --expect ../partial.txt
 has "$work/err" "\\ No newline at end of file" "--expect of a text without its line end"

@@ -25,6 +25,7 @@
 #include "UnifiedDiff.h"
 #include "core/Cpu.h"
 #include "core/Keyboard.h"
+#include "debugger/DebugSession.h"
 #include "debugger/InstructionTrace.h"
 #include "debugger/Numbers.h"
 #include "debugger/Symbols.h"
@@ -44,6 +45,7 @@ const char* const FirmwareUsage =
     "           [--halt TICK] [--lcd text[@TICK]] [--lcd png=FILE[@TICK]] [--state json]\n"
     "           [--dump ADDR:LEN] [--until ADDR] [--expect FILE] [--save-ram] [--load-state FILE]\n"
     "           [--save-state FILE] [--trace FILE [--trace-limit N]] [--profile FILE]\n"
+    "           [--break ADDR[:CONDITION]] [--watch ADDR[-END]:r|w|rw] [--stop-on trap|halt|wait]\n"
     "      run the firmware in DIR (default: the current folder) for N run-timer ticks of 10 ms\n"
     "      (default 100) as fast as possible. --no-ram starts with the RAM cleared and reads no\n"
     "      ram.bin. --key holds device key KEY (1..81, or the name on it: EXE, ж, F5) from tick\n"
@@ -60,7 +62,8 @@ const char* const FirmwareUsage =
     "      one at the end; both in the format of the window's Save state. --trace writes a line for\n"
     "      every executed instruction (address, words, disassembly, then the registers and flags),\n"
     "      at most N lines (default 1000000), in the debugger's radix, with the names of rom.sym.\n"
-    "      --profile writes the time units and instructions of each routine (rom.sym label) to FILE";
+    "      --profile writes the time units and instructions of each routine (rom.sym label) to FILE.\n"
+    "      --break, --watch and --stop-on end the run at the first hit, with status 5 and a line";
 
 namespace {
 
@@ -194,7 +197,8 @@ int RunFirmware(const std::vector<std::string>& arguments)
     // rom.sym names the trace's addresses and may name those of --until and --dump.
     SymbolTable symbols;
     bool haveSymbols = false;
-    if (!options.TraceFile.isEmpty() || options.HasUntil || !options.Dumps.empty() || !options.ProfileFile.isEmpty()) {
+    if (!options.TraceFile.isEmpty() || options.HasUntil || !options.Dumps.empty() || !options.ProfileFile.isEmpty() ||
+        options.UsesEngine()) {
         SymbolFile file = ReadSymbolFile("rom.sym");
         if (const std::string warning = SymbolFileWarning("rom.sym", file); !warning.empty())
             Warn(warning);
@@ -210,6 +214,37 @@ int RunFirmware(const std::vector<std::string>& arguments)
             return 2;
         if (dump.Start.Address + dump.Length > 0x10000)
             return UsageError("--dump: " + dump.Start.Text + ":" + std::to_string(dump.Length) + " goes past FFFF");
+    }
+
+    // Breakpoints, watchpoints and stops: the debugger's engine runs the slices and stops at a hit.
+    // Conditions are read in hexadecimal, whatever radix pv27.ini gives the trace.
+    std::unique_ptr<DebugSession> session;
+    if (options.UsesEngine()) {
+        session = std::make_unique<DebugSession>();
+        session->SetSymbols(&symbols);
+        session->SetTracking(false);
+        session->SetHistoryLimit(0);
+        session->Stops() = {options.StopOnTrap, options.StopOnHalt, options.StopOnWait};
+        for (BreakRequest& request : options.Breaks) {
+            if (!ResolveAddress(request.At, symbols, haveSymbols, "--break"))
+                return 2;
+            std::string error;
+            const Condition when = Condition::Parse(request.Condition, error, &symbols);
+            if (!error.empty())
+                return UsageError("--break: " + request.At.Text + ": " + error);
+            session->Breakpoints().Add(request.At.Address, when);
+        }
+        for (WatchRequest& request : options.Watches) {
+            if (!ResolveAddress(request.First, symbols, haveSymbols, "--watch") ||
+                !ResolveAddress(request.Last, symbols, haveSymbols, "--watch"))
+                return 2;
+            if (request.Last.Address < request.First.Address)
+                return UsageError("--watch: " + request.Last.Text + " lies below " + request.First.Text);
+            const WatchKind kind = request.Reads && request.Writes ? WatchKind::ReadWrite
+                                   : request.Reads                 ? WatchKind::Read
+                                                                   : WatchKind::Write;
+            session->Watchpoints().Add(request.First.Address, request.Last.Address, kind);
+        }
     }
 
     FacePictures pictures;
@@ -278,6 +313,7 @@ int RunFirmware(const std::vector<std::string>& arguments)
     if (options.HasUntil)
         BreakAddress = options.Until.Address;
     bool stopped = false; // by the break at the --until address
+    StopReason hit;       // of a breakpoint, watchpoint or stop of the engine
     const auto pause = [&stopped] {
         EmulationPaused = true;
         stopped = true;
@@ -294,12 +330,23 @@ int RunFirmware(const std::vector<std::string>& arguments)
             ended = true;
             break;
         }
-        RunSlice(pause);
+        if (session) {
+            session->RunSlice([&](const StopReason& reason) {
+                EmulationPaused = true;
+                // Breakpoint 0 is BreakAddress, the address of --until.
+                if (reason.Kind == StopKind::Breakpoint && reason.Id == 0)
+                    stopped = true;
+                else
+                    hit = reason;
+            });
+        } else {
+            RunSlice(pause);
+        }
         if (trace && trace->LimitReached() && observers.List.back() == trace.get())
             observers.List.pop_back(); // the trace is whole: the rest runs without it
         // A stop at the address ends the run within its tick, which counts as run.
         reached = reached || stopped;
-        ended = reached;
+        ended = reached || hit.Stopped();
     }
     RunObserver = nullptr;
     BreakAddress = -1;
@@ -307,7 +354,7 @@ int RunFirmware(const std::vector<std::string>& arguments)
         captureAt(tick);
     else
         for (const LcdCapture& c : options.Captures)
-            if (!c.AtEnd && c.Tick > tick - (reached ? 1 : 0) && c.Tick <= options.Ticks) {
+            if (!c.AtEnd && c.Tick > tick - (reached || hit.Stopped() ? 1 : 0) && c.Tick <= options.Ticks) {
                 Warn("the run ended at tick " + std::to_string(tick) + ", before its --lcd at tick " +
                      std::to_string(c.Tick));
                 break;
@@ -347,8 +394,12 @@ int RunFirmware(const std::vector<std::string>& arguments)
     if (options.SaveRam && !CloseMachine(ramImage))
         status = 1;
 
-    // A run that could not write an output ends with 1 whatever else; else the output's difference
-    // comes before the address not reached.
+    // A run that could not write an output ends with 1 whatever else; then a stop at a hit, which
+    // explains what follows; then the output's difference; then the address not reached.
+    if (hit.Stopped()) {
+        Warn("stopped at tick " + std::to_string(tick - 1) + ": " + StopText(hit));
+        status = status ? status : 5;
+    }
     if (expected) {
         const std::string diff = UnifiedDiff(*expected, printed, options.ExpectFile.toStdString(), "(standard output)");
         if (!diff.empty()) {

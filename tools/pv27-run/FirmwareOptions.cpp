@@ -158,11 +158,74 @@ bool ParseDump(const std::string& value, FirmwareOptions& options)
     return true;
 }
 
+// "ADDR[:CONDITION]": the address ends at the first ':', as no name or number holds one.
+bool ParseBreak(const std::string& value, FirmwareOptions& options)
+{
+    const size_t colon = value.find(':');
+    BreakRequest request;
+    request.At.Text = value.substr(0, colon);
+    if (request.At.Text.empty()) {
+        UsageError("--break: expected ADDR[:CONDITION], got '" + value + "'");
+        return false;
+    }
+    if (colon != std::string::npos)
+        request.Condition = value.substr(colon + 1);
+    options.Breaks.push_back(request);
+    return true;
+}
+
+// "ADDR[-END]:r|w|rw".
+bool ParseWatch(const std::string& value, FirmwareOptions& options)
+{
+    const size_t colon = value.rfind(':');
+    const std::string kind = colon == std::string::npos ? "" : value.substr(colon + 1);
+    if (colon == std::string::npos || colon == 0 || (kind != "r" && kind != "w" && kind != "rw")) {
+        UsageError("--watch: expected ADDR[-END]:r|w|rw, got '" + value + "'");
+        return false;
+    }
+    const std::string range = value.substr(0, colon);
+    const size_t dash = range.find('-');
+    WatchRequest request;
+    request.First.Text = range.substr(0, dash);
+    request.Last.Text = dash == std::string::npos ? request.First.Text : range.substr(dash + 1);
+    if (request.First.Text.empty() || request.Last.Text.empty()) {
+        UsageError("--watch: expected ADDR[-END]:r|w|rw, got '" + value + "'");
+        return false;
+    }
+    request.Reads = kind != "w";
+    request.Writes = kind != "r";
+    options.Watches.push_back(request);
+    return true;
+}
+
+// "trap", "halt", "wait", or several joined by commas.
+bool ParseStopOn(const std::string& value, FirmwareOptions& options)
+{
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = value.find(',', start);
+        const std::string what = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (what == "trap")
+            options.StopOnTrap = true;
+        else if (what == "halt")
+            options.StopOnHalt = true;
+        else if (what == "wait")
+            options.StopOnWait = true;
+        else {
+            UsageError("--stop-on: unknown stop '" + what + "' (trap, halt or wait)");
+            return false;
+        }
+        if (comma == std::string::npos)
+            return true;
+        start = comma + 1;
+    }
+}
+
 // clang-format off
 constexpr Cli::OptionSpec OptionSpecs[] = {
     {"--dir"}, {"--ticks"}, {"--key"}, {"--type"}, {"--halt"}, {"--lcd"}, {"--state"}, {"--save-ram", false},
     {"--no-ram", false}, {"--load-state"}, {"--save-state"}, {"--trace"}, {"--trace-limit"}, {"--until"},
-    {"--dump"}, {"--expect"}, {"--profile"},
+    {"--dump"}, {"--expect"}, {"--profile"}, {"--break"}, {"--watch"}, {"--stop-on"},
 };
 // clang-format on
 
@@ -233,6 +296,12 @@ int ParseFirmwareOptions(const std::vector<std::string>& arguments, FirmwareOpti
             options.ExpectFile = FromStartFolder(value);
         } else if (option == "--profile" && !value.empty()) {
             options.ProfileFile = FromStartFolder(value);
+        } else if (option == "--break") {
+            good = ParseBreak(value, options);
+        } else if (option == "--watch") {
+            good = ParseWatch(value, options);
+        } else if (option == "--stop-on") {
+            good = ParseStopOn(value, options);
         } else {
             return UsageError(option + ": unknown value '" + value + "'");
         }

@@ -43,6 +43,18 @@ struct MemoryDumpRequest {
     uint32_t Length = 0;
 };
 
+// --break ADDR[:CONDITION]: the condition's text is read once rom.sym is (debugger/Condition.h).
+struct BreakRequest {
+    AddressText At;
+    std::string Condition;
+};
+
+// --watch ADDR[-END]:r|w|rw, both ends included.
+struct WatchRequest {
+    AddressText First, Last;
+    bool Reads = false, Writes = false;
+};
+
 struct FirmwareOptions {
     QString Dir;
     int64_t Ticks = DefaultTicks;
@@ -60,6 +72,11 @@ struct FirmwareOptions {
     std::vector<MemoryDumpRequest> Dumps;
     QString ExpectFile;
     QString ProfileFile;
+    std::vector<BreakRequest> Breaks;
+    std::vector<WatchRequest> Watches;
+    bool StopOnTrap = false, StopOnHalt = false, StopOnWait = false;
+    // Whether the run goes through the debugger's engine, which stops it at a hit.
+    bool UsesEngine() const { return !Breaks.empty() || !Watches.empty() || StopOnTrap || StopOnHalt || StopOnWait; }
     std::vector<std::string> Warnings; // lines for standard error before the run
 };
 
