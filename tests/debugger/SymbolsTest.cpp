@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -96,7 +97,9 @@ TEST_F(SymbolsTest, WrittenTextReadsBackSortedInItsRadix)
 
 TEST_F(SymbolsTest, FilesMissingUnreadableTooLargeOrPartlyBad)
 {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "pv27_symbols";
+    // Of this process alone: builds in other folders run the same test at the same time.
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("pv27_symbols_" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "a_folder.sym");
     const auto write = [&](const char* name, const std::string& text) {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -20,7 +21,9 @@ protected:
     {
         DebuggerTest::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        imagePath = (std::filesystem::path(::testing::TempDir()) / (std::string("pv27dis_") + info->name() + ".bin"))
+        // Of this process alone: builds in other folders run the same test at the same time.
+        imagePath = (std::filesystem::path(::testing::TempDir()) /
+                     ("pv27dis_" + std::to_string(getpid()) + "_" + info->name() + ".bin"))
                         .string();
     }
     void TearDown() override

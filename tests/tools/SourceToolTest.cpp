@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -27,7 +28,8 @@ protected:
     {
         DebuggerTest::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::path(::testing::TempDir()) / (std::string("pv27as_") + info->name());
+        // Of this process alone: builds in other folders run the same test at the same time.
+        folder = fs::path(::testing::TempDir()) / ("pv27as_" + std::to_string(getpid()) + "_" + info->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
