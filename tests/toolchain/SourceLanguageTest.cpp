@@ -108,14 +108,14 @@ DISPLAY = 80
     ASSERT_EQ(ErrorsText(image), "");
     std::vector<uint8_t> expected = Bytes({0x0108, 0x0000});
     expected.resize(0x108, 0);
-    for (uint8_t b : Bytes({0x15C6, 0x2800,         // 0108 mov #2800,sp
-                            0x0BDF, 0x0100, 0x03FD, // 010C tst @#100; beq 010C
-                            0x15C0, 0x012C,         // 0112 mov #star,r0
-                            0x15C1, 0x0091,         // 0116 mov #80+1+8*2,r1
-                            0x09F7, 0x0004,         // 011A jsr pc,copy (0122)
-                            0x00A0,                 // 011E nop
-                            0x01F3,                 // 0120 br start
-                            0x15C2, 0x0007,         // 0122 copy: mov #7,r2
+    for (uint8_t b : Bytes({0x15C6, 0x2800,           // 0108 mov #2800,sp
+                            0x0BDF, 0x0100, 0x03FD,   // 010C tst @#100; beq 010C
+                            0x15C0, 0x012C,           // 0112 mov #star,r0
+                            0x15C1, 0x0091,           // 0116 mov #80+1+8*2,r1
+                            0x09F7, 0x0004,           // 011A jsr pc,copy (0122)
+                            0x00A0,                   // 011E nop
+                            0x01F3,                   // 0120 br start
+                            0x15C2, 0x0007,           // 0122 copy: mov #7,r2
                             0x9411, 0x7E82, 0x0087})) // movb (r0)+,(r1)+; sob r2,0126; rts pc
         expected.push_back(b);
     for (uint8_t b : {0x00, 0x15, 0x0E, 0x1F, 0x0E, 0x15, 0x00, 0x0C})
