@@ -26,7 +26,7 @@ CONFIGURE  := cmake -G Ninja -Wno-dev
 PREFIX     ?= /usr/local
 
 .PHONY: all deps build emulator run test bench fuzz fuzz-build fuzz-smoke clean install package screenshots golden format format-check \
-	web serve web-test web-bench web-node-modules vscode-extension
+	web serve web-test web-bench web-node-modules vscode-extension dap-test
 
 all: build
 
@@ -46,6 +46,7 @@ test: build
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz-smoke
 	@$(MAKE) --no-print-directory web-test
+	@$(MAKE) --no-print-directory dap-test
 
 # The emulator reads and writes its files in the current folder: run/ (ignored by git) holds them.
 # tools/prepare-run-folder.sh brings the build's rom.bin and pictures there, and pv27.ini when it is
@@ -140,6 +141,15 @@ web-node-modules:
 	@if ! command -v npm >/dev/null 2>&1; then ./tools/install-deps.sh nodejs npm; fi
 	@cd tests/web && if [ ! node_modules/.package-lock.json -nt package-lock.json ]; then \
 	  npm ci --no-audit --no-fund --loglevel=error; fi
+
+# Run by make test: pv27-dap and the window's debug port through a real Debug Adapter Protocol
+# client (@vscode/debugadapter-testsupport as tests/dap/package-lock.json pins it).
+dap-test: build
+	@if ! command -v npm >/dev/null 2>&1; then ./tools/install-deps.sh nodejs npm; fi
+	@cd tests/dap && if [ ! node_modules/.package-lock.json -nt package-lock.json ]; then \
+	  npm ci --no-audit --no-fund --loglevel=error; fi
+	@cd tests/dap && PV27_DAP=$(CURDIR)/$(BUILD)/tools/pv27-dap/pv27-dap PV27_BINARY_DIR=$(CURDIR)/$(BUILD) \
+	  node --test dap.test.js
 
 # The VS Code package: the debug type pv27 and the assembler's colours, packed by @vscode/vsce as
 # editors/vscode/package-lock.json pins it.

@@ -1,8 +1,11 @@
 // The program's entry: the application, the main window (the device) and the debug window.
+#include "dapport/DapPort.h"
+#include "debugger/DebugSession.h"
 #include "debugwindow/DebugForm.h"
 #include "frontpanel/Main.h"
 #include "session/RunFolder.h"
 #include "host/TerminationSignals.h"
+#include "host/Warning.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -53,6 +56,14 @@ int main(int argc, char** argv)
     // Created hidden; F3 and the run slice show it, which pauses emulation.
     TDebugForm debugForm;
     mainForm.ShowDebugWindow = [&debugForm] { debugForm.ShowWindow(); };
+
+    // The debugger's engine, and the port through which an editor's debugger drives it.
+    DebugSession engine;
+    DapPort dapPort(engine);
+    mainForm.RunsElsewhere = [&dapPort] { return dapPort.Tick(); };
+    if (commandLine.DapPort > 0)
+        if (const QString error = dapPort.Listen(quint16(commandLine.DapPort)); !error.isEmpty())
+            ShowWarning(error);
 
     return application.exec();
 }

@@ -1,5 +1,5 @@
 # What an installation holds (cmake --install, make install PREFIX=..., make package):
-#   bin/pv27, pv27-as, pv27-dis, pv27-run
+#   bin/pv27, pv27-as, pv27-dis, pv27-run, pv27-dap
 #   share/pv27/              the default files a user's folder is filled with (session/RunFolder)
 #   share/applications/pv27.desktop, share/icons/hicolor/SIZExSIZE/apps/pv27.png
 #   share/man/man1/*.1.gz, share/doc/pv27/copyright
@@ -8,7 +8,7 @@
 include(GNUInstallDirs)
 set(PV27_DATA_DIR ${CMAKE_INSTALL_DATADIR}/pv27)
 
-foreach(tool pv27-as pv27-dis pv27-run)
+foreach(tool pv27-as pv27-dis pv27-run pv27-dap)
   if(TARGET ${tool})
     install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
@@ -51,7 +51,7 @@ endif()
 # The man pages carry the version; installed compressed, as Debian has them.
 find_program(PV27_GZIP gzip)
 set(man_pages)
-foreach(page pv27 pv27-as pv27-dis pv27-run)
+foreach(page pv27 pv27-as pv27-dis pv27-run pv27-dap)
   configure_file(${CMAKE_SOURCE_DIR}/packaging/man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
   if(PV27_GZIP)
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.1.gz
@@ -84,7 +84,8 @@ dot-matrix LCD and a small watch. pv27 shows the device's face in a window and
 runs its firmware; the keys work with the mouse and the PC keyboard, and F3
 opens a debugger with disassembly, registers and memory. An open demo firmware
 is included. The package also holds pv27-as and pv27-dis, an assembler and a
-disassembler for firmware, and pv27-run, which runs firmware without a window.")
+disassembler for firmware, pv27-run, which runs firmware without a window, and
+pv27-dap, which lets an editor debug firmware at source level.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION otherosfs)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

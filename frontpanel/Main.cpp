@@ -162,6 +162,8 @@ void TMainForm::OnRunTimer()
 {
     if (paused)
         return;
+    if (RunsElsewhere && RunsElsewhere())
+        return;
     // The paste types only while the processor runs, so that the firmware sees every key.
     if (Paste.Active() && !EmulationPaused && SkipTicks == 0 && Paste.Tick())
         QTimer::singleShot(0, this, [this] { PasteEnded(); });

@@ -34,6 +34,9 @@ public:
     // Called once the close sequence has run; the program's entry ends the program there, even
     // while another of its windows is still visible.
     std::function<void()> EndProgram;
+    // While it returns true, something else runs the device at each tick (an editor's debugger
+    // attached to the debug port) and the run timer's own slice is skipped.
+    std::function<bool()> RunsElsewhere;
 
     FacePictures Pictures;
     Lcd LcdDisplay{Pictures};     // draws DisplayRam into Pictures.LcdBuffer

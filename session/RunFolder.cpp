@@ -9,9 +9,20 @@
 
 namespace {
 
-constexpr const char* Usage = "usage: pv27 [FOLDER]\n"
+constexpr const char* Usage = "usage: pv27 [--dap-port PORT] [FOLDER]\n"
                               "Starts the emulator in FOLDER; without one, in the current folder when it\n"
-                              "holds a rom.bin, else in $XDG_DATA_HOME/pv27 (~/.local/share/pv27).\n";
+                              "holds a rom.bin, else in $XDG_DATA_HOME/pv27 (~/.local/share/pv27).\n"
+                              "--dap-port PORT lets an editor's debugger attach on 127.0.0.1:PORT.\n";
+
+// A command line that ends the program at once with status and message.
+CommandLine Ending(int status, const QString& message)
+{
+    CommandLine line;
+    line.Exit = true;
+    line.Status = status;
+    line.Message = message;
+    return line;
+}
 
 bool HoldsRom(const QString& folder)
 {
@@ -23,15 +34,27 @@ bool HoldsRom(const QString& folder)
 CommandLine ReadCommandLine(const QStringList& arguments, const QString& version)
 {
     CommandLine line;
-    for (const QString& argument : arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--dap-port") || argument.startsWith(QLatin1String("--dap-port="))) {
+            const QString value = argument.contains(QLatin1Char('=')) ? argument.section(QLatin1Char('='), 1)
+                                  : i + 1 < arguments.size()          ? arguments[++i]
+                                                                      : QString();
+            bool number = false;
+            const uint port = value.toUInt(&number);
+            if (!number || port < 1 || port > 65535)
+                return Ending(2, QStringLiteral("pv27: --dap-port needs a port 1..65535\n") + Usage);
+            line.DapPort = int(port);
+            continue;
+        }
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
-            return {{}, true, 0, QString::fromLatin1(Usage)};
+            return Ending(0, QString::fromLatin1(Usage));
         if (argument == QLatin1String("--version"))
-            return {{}, true, 0, QStringLiteral("pv27 ") + version + QLatin1Char('\n')};
+            return Ending(0, QStringLiteral("pv27 ") + version + QLatin1Char('\n'));
         if (argument.startsWith(QLatin1Char('-')))
-            return {{}, true, 2, QStringLiteral("pv27: unknown option '") + argument + "'\n" + Usage};
+            return Ending(2, QStringLiteral("pv27: unknown option '") + argument + "'\n" + Usage);
         if (!line.Folder.isEmpty() || argument.isEmpty())
-            return {{}, true, 2, QString::fromLatin1(Usage)};
+            return Ending(2, QString::fromLatin1(Usage));
         line.Folder = argument;
     }
     return line;

@@ -14,12 +14,13 @@
 // The files an installed emulator provides for the user's folder; absent ones are skipped.
 inline constexpr const char* DefaultFileNames[] = {"rom.bin", "face.bmp", "digits.bmp", "pv27.ini", "rom.sym"};
 
-// What the command line asks for: pv27 [FOLDER], pv27 --help, pv27 --version.
+// What the command line asks for: pv27 [--dap-port PORT] [FOLDER], pv27 --help, pv27 --version.
 struct CommandLine {
     QString Folder;    // empty: none named
     bool Exit = false; // the program ends at once with Status (help, version or a bad command line)
     int Status = 0;
-    QString Message; // for standard output (Status 0) or standard error
+    QString Message;  // for standard output (Status 0) or standard error
+    int DapPort = -1; // the editors' debug port asked for, -1 for none
 };
 CommandLine ReadCommandLine(const QStringList& arguments, const QString& version);
 

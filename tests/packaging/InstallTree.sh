@@ -14,7 +14,7 @@ fail() {
 }
 
 expected_files() {
-    for f in bin/pv27 bin/pv27-as bin/pv27-dis bin/pv27-run \
+    for f in bin/pv27 bin/pv27-as bin/pv27-dis bin/pv27-run bin/pv27-dap \
         share/pv27/rom.bin share/pv27/face.bmp share/pv27/digits.bmp share/pv27/pv27.ini \
         share/applications/pv27.desktop share/doc/pv27/copyright \
         share/doc/pv27/firmware.md share/doc/pv27/examples/skeleton.s; do
@@ -24,7 +24,7 @@ expected_files() {
     for size in 16 22 24 32 48 64 128 256; do
         echo "share/icons/hicolor/${size}x$size/apps/pv27.png"
     done
-    for page in pv27 pv27-as pv27-dis pv27-run; do
+    for page in pv27 pv27-as pv27-dis pv27-run pv27-dap; do
         echo "share/man/man1/$page.1.gz"
     done
 }
@@ -39,7 +39,7 @@ check_tree() {
     (cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$work/found"
     expected_files | sort >"$work/expected"
     diff -u "$work/expected" "$work/found" >&2 || fail "$root does not hold the expected files (- missing, + extra)"
-    for p in pv27 pv27-as pv27-dis pv27-run; do
+    for p in pv27 pv27-as pv27-dis pv27-run pv27-dap; do
         [ -x "$root/bin/$p" ] || fail "$root/bin/$p is not executable"
     done
     for f in rom.bin face.bmp digits.bmp; do
@@ -54,7 +54,7 @@ check_tree() {
         got=$(png_size "$root/share/icons/hicolor/${size}x$size/apps/pv27.png")
         [ "$got" = "${size}x$size" ] || fail "the ${size}x$size icon is $got"
     done
-    for page in pv27 pv27-as pv27-dis pv27-run; do
+    for page in pv27 pv27-as pv27-dis pv27-run pv27-dap; do
         gzip -dc "$root/share/man/man1/$page.1.gz" >"$work/$page.1" || fail "$page.1.gz is not gzip"
         grep -q "^\.TH $(echo "$page" | tr a-z A-Z) 1" "$work/$page.1" || fail "$page.1 has no title line"
         if grep -q '@[A-Z_]*@' "$work/$page.1"; then fail "$page.1 keeps an unreplaced @NAME@"; fi

@@ -13,17 +13,23 @@ TEST(RunFolder, CommandLine)
         bool Exit;
         int Status;
         const char* MessageHas;
+        int DapPort = -1;
     };
     const Case cases[] = {
         {{}, "", false, 0, ""},
         {{"some/folder"}, "some/folder", false, 0, ""},
-        {{"--help"}, "", true, 0, "usage: pv27 [FOLDER]"},
-        {{"a", "--help"}, "", true, 0, "usage: pv27 [FOLDER]"},
+        {{"--help"}, "", true, 0, "usage: pv27 [--dap-port PORT] [FOLDER]"},
+        {{"a", "--help"}, "", true, 0, "usage: pv27 [--dap-port PORT] [FOLDER]"},
         {{"--version"}, "", true, 0, "pv27 1.2.3\n"},
         {{"a", "b"}, "", true, 2, "usage:"},
         {{""}, "", true, 2, "usage:"},
         {{"--frobnicate"}, "", true, 2, "unknown option '--frobnicate'"},
         {{"-platform", "xcb"}, "", true, 2, "unknown option '-platform'"},
+        {{"--dap-port", "4727", "f"}, "f", false, 0, "", 4727},
+        {{"--dap-port=5000"}, "", false, 0, "", 5000},
+        {{"--dap-port"}, "", true, 2, "--dap-port needs a port 1..65535"},
+        {{"--dap-port", "0"}, "", true, 2, "--dap-port needs a port 1..65535"},
+        {{"--dap-port=70000"}, "", true, 2, "--dap-port needs a port 1..65535"},
     };
     for (const Case& c : cases) {
         const CommandLine line = ReadCommandLine(c.Arguments, "1.2.3");
@@ -32,6 +38,7 @@ TEST(RunFolder, CommandLine)
         EXPECT_EQ(line.Exit, c.Exit) << arguments;
         EXPECT_EQ(line.Status, c.Status) << arguments;
         EXPECT_TRUE(line.Message.contains(c.MessageHas)) << arguments << ": " << line.Message.toStdString();
+        EXPECT_EQ(line.DapPort, c.DapPort) << arguments;
     }
 }
 
