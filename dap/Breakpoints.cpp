@@ -76,8 +76,7 @@ void Session::SetBreakpoints(const nlohmann::json& request, nlohmann::json& body
         } else {
             const int id = engine.Breakpoints().Add(placed->Address, std::move(when), count);
             sourceBreakpoints[path].push_back(id);
-            answer = {{"id", id}, {"verified", true}, {"line", placed->Line}, {"source", SourceOf(path)},
-                      {"instructionReference", "0x" + HexWord(placed->Address)}};
+            answer = {{"id", id}, {"verified", true}, {"line", placed->Line}, {"source", SourceOf(path)}, {"instructionReference", "0x" + HexWord(placed->Address)}};
         }
         result.push_back(std::move(answer));
     }

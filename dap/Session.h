@@ -67,9 +67,9 @@ public:
 private:
     using Handler = void (Session::*)(const nlohmann::json& request, nlohmann::json& body);
     struct Typed {
-        int Ticks;      // ticks after the previous event
-        int Character;  // code page 1251; -1: release
-        int Key;        // a device key by number, 0 for a character
+        int Ticks;     // ticks after the previous event
+        int Character; // code page 1251; -1: release
+        int Key;       // a device key by number, 0 for a character
     };
 
     void Handle(const nlohmann::json& request);
