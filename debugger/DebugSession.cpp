@@ -68,6 +68,7 @@ bool DebugSession::Watched() const
 
 void DebugSession::StartHistory()
 {
+    presentStep = now.Step;
     timeline.clear();
     cursor = 0;
     historyBytes = 0;
@@ -92,6 +93,7 @@ Moment DebugSession::HistoryStart() const { return timeline.empty() ? now : time
 
 void DebugSession::DropFuture()
 {
+    presentStep = now.Step;
     while (timeline.size() > cursor) {
         historyBytes -= RecordBytes(timeline.back());
         timeline.pop_back();
@@ -195,6 +197,7 @@ void DebugSession::ApplyDueRecords()
 
 void DebugSession::MaybeSnapshot()
 {
+    presentStep = std::max(presentStep, now.Step);
     if (historyLimit == 0 || cursor < timeline.size())
         return;
     if (now.Units - lastImageUnits >= SnapshotUnits)
@@ -214,6 +217,7 @@ void DebugSession::GoTo(int64_t step)
 {
     if (timeline.empty())
         return;
+    step = std::clamp(step, timeline.front().At.Step, presentStep);
     const size_t index = SnapshotBefore(step);
     RestoreRecord(index);
     cursor = index + 1;
@@ -444,8 +448,8 @@ StopReason DebugSession::RunBackTo(int64_t step)
         step = start.Step;
         reason.Kind = StopKind::HistoryStart;
     }
-    if (step < now.Step || reason.Kind == StopKind::HistoryStart)
-        GoTo(std::min(step, now.Step));
+    if (step != now.Step)
+        GoTo(step);
     goal = {};
     EndSync();
     reason.Pc = PC.Word();

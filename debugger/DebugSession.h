@@ -123,7 +123,8 @@ public:
     // Back to the latest earlier moment at which an enabled breakpoint or watchpoint hit (its
     // condition holding; hit counts are neither looked at nor changed), else to the history's start.
     StopReason ReverseContinue();
-    // To the moment after step steps (Moment::Step); before the history's start goes to its start.
+    // To the moment after step steps (Moment::Step), anywhere from the history's start (where an
+    // earlier step goes) to the present (where a later one goes).
     StopReason RunBackTo(int64_t step);
     // To the first moment whose time units reach units.
     StopReason RunBackToUnits(int64_t units);
@@ -131,7 +132,8 @@ public:
     Moment Now() const { return now; }
     Moment HistoryStart() const;
     // Whether the machine is in the past: forward runs replay the recorded input up to the present.
-    bool InThePast() const { return cursor < timeline.size(); }
+    bool InThePast() const { return now.Step < presentStep; }
+    int64_t PresentStep() const { return presentStep; }
     void SetHistoryLimit(size_t bytes);
     size_t HistoryBytes() const { return historyBytes; }
     // Forgets the history; it starts again at the next run.
@@ -204,7 +206,8 @@ private:
     size_t historyBytes = 0;
     size_t historyLimit = DefaultHistoryBytes;
     int64_t lastImageUnits = 0;
-    MachineImage shadow; // the machine as the last run left it
+    int64_t presentStep = 0; // the furthest step run; later than now.Step in the past
+    MachineImage shadow;     // the machine as the last run left it
     MachineImage probe;
     bool synced = false;
 };
