@@ -289,6 +289,19 @@ test('states: saved in the page and loaded back, from pv27-run, the quick slot, 
       assert.equal(await lcdText(page), '42');
     }
 
+    // A state of another ROM image loads only when the user agrees, with the ROM in use.
+    const rom = fs.readFileSync(path.join(site, 'rom.bin'));
+    const otherRom = Buffer.concat([rom, Buffer.from([0x55])]);
+    await give(page, '#rom-file', 'other-rom.bin', otherRom);
+    await waitFor('the other ROM to run', async () => (await message(page)).text.includes('other-rom.bin'));
+    const asked = [];
+    page.on('dialog', (dialog) => asked.push(dialog.message()));
+    await give(page, '#state-file', 'pv27.pv27state', state);
+    await waitForText(page, '42');
+    assert.equal(asked.length, 1);
+    assert.match(asked[0], /another ROM.*Load it anyway/s);
+    await page.click('#demo-rom');
+
     // Clear RAM (the page asks first; the test agrees): the firmware starts on an empty RAM.
     await page.click('#clear-ram');
     await waitForText(page, 'PV-27 CALC');
