@@ -51,7 +51,10 @@ def main():
     if len(sys.argv) not in (2, 3):
         sys.exit('usage: serve-web.py FOLDER [PORT]')
     folder = sys.argv[1]
-    port = int(sys.argv[2]) if len(sys.argv) == 3 else 8027
+    port = sys.argv[2] if len(sys.argv) == 3 else '8027'
+    if not port.isdigit() or int(port) > 65535:
+        sys.exit(f'serve-web.py: "{port}" is no port number (0..65535)')
+    port = int(port)
     if not os.path.isfile(os.path.join(folder, 'index.html')):
         sys.exit(f'serve-web.py: no index.html in {folder} (make web builds the site)')
     handler = partial(SiteHandler, directory=folder)
