@@ -167,9 +167,10 @@ package: build
 	@cd $(BUILD) && cpack -G DEB
 	@ls $(BUILD)/pv27_*.deb
 
-# The README's pictures, taken from the real windows offscreen with the build's firmware and pictures.
+# The README's pictures, taken from the real windows offscreen with the build's firmware and pictures,
+# and with the fonts the face is drawn with.
 screenshots: build
-	@QT_QPA_PLATFORM=offscreen PV27_SCREENSHOT_DIR=$(CURDIR)/docs PV27_BINARY_DIR=$(CURDIR)/$(BUILD) \
+	@QT_QPA_PLATFORM=offscreen FONTCONFIG_FILE=$(CURDIR)/tools/make-pictures/fonts.conf PV27_SCREENSHOT_DIR=$(CURDIR)/docs PV27_BINARY_DIR=$(CURDIR)/$(BUILD) \
 	  ./$(BUILD)/tests/test_debugwindow --gtest_also_run_disabled_tests --gtest_filter='ReadmeScreenshots.*'
 
 # The golden pictures the tests compare the windows with (tests/golden/*.png), written again from
