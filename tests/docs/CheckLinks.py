@@ -4,7 +4,7 @@ code must name a file or folder that exists, and a #anchor must name a heading o
 points into (as the repository's web view makes anchors of headings). Links with a scheme
 (https:, mailto:) are left alone. Prints each broken link as FILE:LINE: message and exits with
 status 1 when there is one. A folder given instead of a file stands for its README.md,
-CONTRIBUTING.md and docs/*.md, so that a new page is checked without a change here."""
+CONTRIBUTING.md and the pages under docs/, so that a new page is checked without a change here."""
 import glob
 import os
 import re
@@ -86,7 +86,7 @@ def pages(arguments):
             for name in ("README.md", "CONTRIBUTING.md"):
                 if os.path.exists(os.path.join(argument, name)):
                     yield os.path.join(argument, name)
-            yield from sorted(glob.glob(os.path.join(argument, "docs", "*.md")))
+            yield from sorted(glob.glob(os.path.join(argument, "docs", "**", "*.md"), recursive=True))
         else:
             yield argument
 
