@@ -43,14 +43,18 @@ QString PcKeyText(int32_t key, bool latinLetters)
     // The punctuation keys that type letters now no longer type their own characters.
     QStringList ways = text.split(QStringLiteral(", "), Qt::SkipEmptyParts);
     for (QString& way : ways) {
-        if (way.size() != 1 || way[0].unicode() > 0x7F || CyrillicForLatinCharacter(char(way[0].unicode())) < 0)
+        const int letter = way.size() == 1 && way[0].unicode() <= 0x7F ? CyrillicForLatinCharacter(char(way[0].unicode())) : -1;
+        if (letter < 0 || TakesAlt(letter))
             continue;
         way = std::strchr(PadCharacters, way[0].toLatin1()) ? QStringLiteral("Num ") + way : QString();
     }
     ways.removeAll(QString());
     text = ways.join(QStringLiteral(", "));
-    if (const char latin = LatinKeyOf(key))
-        text += (text.isEmpty() ? QString() : QStringLiteral(" / ")) + QChar(latin);
+    if (const char latin = LatinKeyOf(key)) {
+        const int letter = CyrillicForLatinCharacter(latin);
+        text += (text.isEmpty() ? QString() : QStringLiteral(" / ")) + (TakesAlt(letter) ? QStringLiteral("Alt+") : QString()) +
+                QChar(latin);
+    }
     return text;
 }
 

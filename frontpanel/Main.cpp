@@ -10,15 +10,23 @@
 #include "StateCommands.h"
 #include "core/Cpu.h"
 #include "host/Clock.h"
+#include "host/IniFile.h"
 #include "host/Warning.h"
 #include "keypad/KeyAreas.h"
 #include "keypad/Keys.h"
 #include "session/Settings.h"
+#include "session/MemoryImages.h"
 #include "session/Startup.h"
+#include "fileio/SaveFile.h"
+#include "state/MachineState.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -53,8 +61,20 @@ KeyEventInput InputOf(const QKeyEvent* event)
 
 } // namespace
 
-TMainForm::TMainForm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+TMainForm::TMainForm(std::function<QList<QRect>()> screenAreas)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), ScreenAreas(std::move(screenAreas))
 {
+    if (!ScreenAreas)
+        ScreenAreas = [] {
+            QList<QRect> areas;
+            for (const QScreen* display : QGuiApplication::screens())
+                areas << display->availableGeometry();
+            return areas;
+        };
+    messageClock.start();
+    messageTimer.setSingleShot(true);
+    connect(&messageTimer, &QTimer::timeout, this, [this] { update(ToWindow(MessageArea)); });
+    setAcceptDrops(true);
     setWindowTitle(QStringLiteral("PV27"));
     setFixedSize(FaceWidth, FaceHeight);
     SetRoundedCorners();
@@ -62,8 +82,7 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true); // move events come whether or not a button is held
-    if (const QScreen* display = screen())
-        move(display->availableGeometry().center() - QPoint(FaceWidth / 2, FaceHeight / 2));
+    move(AvailableArea().center() - QPoint(FaceWidth / 2, FaceHeight / 2));
 
     RunTimer.Interval = RunInterval;
     RunTimer.OnTimer = [this] { OnRunTimer(); };
@@ -85,17 +104,25 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     FormCreate();
 
     Choices = ReadWindowSettings();
+    Remembered.Apply(Choices);
+    if (const std::optional<int32_t> watch = Remembered.WatchMode())
+        WatchMode = *watch;
+    Choices.Zoom = FittingZoom(QSize(FaceWidth, FaceHeight), Choices.Zoom, AvailableArea());
     keyStrokes.LatinLetters = Choices.LatinLetters;
     if (Choices.AlwaysOnTop)
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
     menu = std::make_unique<TMainMenu>(this);
     menu->OnAction = [this](const MenuAction& action) { Perform(action); };
-    RefreshMenu();
     if (Choices.Zoom != 100) {
         ApplyZoom();
-        if (const QScreen* display = screen())
-            move(display->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+        move(AvailableArea().center() - QPoint(width() / 2, height() / 2));
     }
+    if (const std::optional<QPoint> place = Remembered.Place(QStringLiteral("Main"))) {
+        move(*place);
+        placeChosen = true;
+    }
+    KeepWindowOnScreen();
+    RefreshMenu();
     UpdateTitle();
 }
 
@@ -154,6 +181,12 @@ void TMainForm::FormClose()
     RefreshTimer.stop();
     CursorTimer.stop();
     WatchTimer.stop();
+    if (gif.Active())
+        StopLcdRecording();
+    if (inputRecorder)
+        StopInputRecording();
+    if (placeChosen && !fullScreen)
+        Remembered.RememberPlace(QStringLiteral("Main"), pos());
     CloseMachine(RamImage); // saves "ram.bin" unless it could not be read at start-up
     Pictures = FacePictures{};
 }
@@ -167,8 +200,37 @@ void TMainForm::OnRunTimer()
     // The paste types only while the processor runs, so that the firmware sees every key.
     if (Paste.Active() && !EmulationPaused && SkipTicks == 0 && Paste.Tick())
         QTimer::singleShot(0, this, [this] { PasteEnded(); });
-    RunTick(Choices.Speed, runSliceShowDebugWindow);
+    const bool hooked = inputRecorder || player;
+    RunTick(fastForward ? 0 : Choices.Speed, runSliceShowDebugWindow, std::chrono::steady_clock::now,
+            hooked ? std::function<bool()>([this] { return BeforeSlice(); }) : std::function<bool()>());
+    if (!hooked)
+        ++slices; // the emulated clock of an LCD recording needs no more than ticks
+    if (gif.Active() && !gif.AddFrame(LcdScreenshot(Pictures.LcdBuffer, 2, Pictures.LcdBackground), EmulatedMilliseconds()))
+        StopLcdRecording();
+    if (player && player->Done()) {
+        player.reset();
+        ShowMessage(QStringLiteral("Replay finished"));
+        RepaintOverlays();
+    }
 }
+
+bool TMainForm::BeforeSlice()
+{
+    if (player) {
+        if (player->Done())
+            return false;
+        player->Before();
+        player->SliceRan();
+    }
+    if (inputRecorder) {
+        inputRecorder->Sample();
+        inputRecorder->SliceRan();
+    }
+    ++slices;
+    return true;
+}
+
+int64_t TMainForm::EmulatedMilliseconds() const { return slices * RunInterval; }
 
 // The LCD's refresh step: an idle refresh draws nothing and asks for no repaint.
 void TMainForm::OnRefreshTimer()
@@ -201,6 +263,9 @@ void TMainForm::FormKeyUp(uint16_t /*virtualKey*/) { Keys::FormKeyUp(); }
 
 void TMainForm::FormMouseDown(Qt::MouseButton button, int x, int y)
 {
+    // A replay alone presses the device's keys; the window still moves.
+    if (player && button == Qt::LeftButton && FindKeyAt(x, y) <= FaceKeyCount)
+        return;
     // A device key pressed by hand ends a paste under way.
     if (button == Qt::LeftButton && Paste.Active() && FindKeyAt(x, y) <= FaceKeyCount)
         StopPaste();
@@ -257,18 +322,46 @@ void TMainForm::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const qreal scale = Scale();
     QRect area = event->rect();
-    if (scale != 1) {
-        // Crisp pixels: the face is scaled without smoothing, and every paint maps the same window
-        // pixel to the same face pixel, so that partial paints join without seams.
+    if (fullScreen) {
+        // Around the face: black, as a screen around a device.
         painter.setClipRegion(event->region());
+        QRegion around(event->rect());
+        around -= ToWindow(QRect(0, 0, FaceWidth, FaceHeight));
+        for (const QRect& r : around)
+            painter.fillRect(r, Qt::black);
+    }
+    if (scale != 1 || !view.Offset.isNull()) {
+        // Whole-number scales keep crisp pixels: the face is scaled without smoothing, and every
+        // paint maps the same window pixel to the same face pixel, so that partial paints join
+        // without seams. Any other scale is smooth, so that the LCD's dots and letters stay even;
+        // its paints take a little more of the face around them for the same reason.
+        painter.setClipRegion(event->region());
+        painter.translate(view.Offset);
         painter.scale(scale, scale);
-        area = QRectF(area.x() / scale, area.y() / scale, area.width() / scale, area.height() / scale).toAlignedRect();
+        area = QRectF((area.x() - view.Offset.x()) / scale, (area.y() - view.Offset.y()) / scale, area.width() / scale,
+                      area.height() / scale)
+                   .toAlignedRect();
+        if (scale != std::floor(scale)) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            area = area.adjusted(-2, -2, 2, 2) & QRect(0, 0, FaceWidth, FaceHeight);
+        }
     }
     FormPaint(painter, area);
     for (int32_t key : shownPressed)
         PaintPressedKey(painter, key);
     if (keyboardMapShown)
         PaintKeyboardMap(painter, Choices.LatinLetters, area);
+    if (area.intersects(MessageArea))
+        PaintMessage(painter, CurrentMessage());
+    if (area.intersects(BadgeArea))
+        PaintBadges(painter, Badges());
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (fullScreen)
+        view = FullScreenView(QSize(FaceWidth, FaceHeight), size());
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -288,11 +381,24 @@ void TMainForm::keyPressEvent(QKeyEvent* event)
             OpenMenu(mapToGlobal(rect().center()));
         return;
     }
+    if (input.QtKey == Qt::Key_Tab && !input.Ctrl && !input.Alt) {
+        // Tab presses no key of the device: held, it runs the device as fast as it goes.
+        if (!input.AutoRepeat)
+            SetFastForward(true);
+        return;
+    }
+    if (fullScreen && input.QtKey == Qt::Key_Escape) {
+        SetFullScreen(false);
+        return;
+    }
     if (const MenuAction action = ShortcutAction(input)) {
         if (!input.AutoRepeat)
             Perform(action);
         return;
     }
+    // A replay alone presses the device's keys.
+    if (player)
+        return;
     // Any device key ends a paste under way; Escape only ends it.
     if (Paste.Active()) {
         StopPaste();
@@ -305,6 +411,11 @@ void TMainForm::keyPressEvent(QKeyEvent* event)
 
 void TMainForm::keyReleaseEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Tab) {
+        if (!event->isAutoRepeat())
+            SetFastForward(false);
+        return;
+    }
     keyStrokes.Release(InputOf(event));
     UpdatePressedKeys();
 }
@@ -313,21 +424,21 @@ void TMainForm::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         pressGlobalPosition = event->globalPosition().toPoint();
-    FormMouseDown(event->button(), FaceCoordinate(event->position().x()), FaceCoordinate(event->position().y()));
+    FormMouseDown(event->button(), FaceCoordinate(event->position().x(), view.Offset.x()), FaceCoordinate(event->position().y(), view.Offset.y()));
 }
 
 void TMainForm::mouseMoveEvent(QMouseEvent* event)
 {
     if (followingPointer && (event->buttons() & Qt::LeftButton))
         move(event->globalPosition().toPoint() - grabOffset);
-    FormMouseMove(FaceCoordinate(event->position().x()), FaceCoordinate(event->position().y()));
+    FormMouseMove(FaceCoordinate(event->position().x(), view.Offset.x()), FaceCoordinate(event->position().y(), view.Offset.y()));
 }
 
 void TMainForm::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         followingPointer = false;
-    FormMouseUp(event->button(), FaceCoordinate(event->position().x()), FaceCoordinate(event->position().y()));
+    FormMouseUp(event->button(), FaceCoordinate(event->position().x(), view.Offset.x()), FaceCoordinate(event->position().y(), view.Offset.y()));
 }
 
 void TMainForm::changeEvent(QEvent* event)
@@ -337,6 +448,7 @@ void TMainForm::changeEvent(QEvent* event)
         // A key held now never sends its release to this window.
         keyStrokes.ForgetHeldKeys();
         followingPointer = false;
+        SetFastForward(false);
         FormDeactivate();
     }
 }
@@ -351,7 +463,7 @@ bool TMainForm::event(QEvent* event)
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    const int32_t key = FindKeyAt(FaceCoordinate(help->pos().x()), FaceCoordinate(help->pos().y()));
+    const int32_t key = FindKeyAt(FaceCoordinate(help->pos().x(), view.Offset.x()), FaceCoordinate(help->pos().y(), view.Offset.y()));
     const QString tip = KeyToolTip(key, Choices.LatinLetters);
     if (tip.isEmpty()) {
         QToolTip::hideText();
@@ -394,6 +506,45 @@ void TMainForm::Perform(const MenuAction& action)
     case MenuCommand::KeyboardMap: SetKeyboardMapShown(!keyboardMapShown); break;
     case MenuCommand::About: ShowAbout(); break;
     case MenuCommand::Quit: close(); break;
+    case MenuCommand::ZoomIn: ZoomBy(1); break;
+    case MenuCommand::ZoomOut: ZoomBy(-1); break;
+    case MenuCommand::FullScreen: SetFullScreen(!fullScreen); break;
+    case MenuCommand::QuickScreenshot: QuickScreenshot(); break;
+    case MenuCommand::ForgetSettings: ForgetSettings(); break;
+    case MenuCommand::SaveSlot: SaveSlot(action.Value); break;
+    case MenuCommand::LoadSlot: LoadSlot(action.Value); break;
+    case MenuCommand::UndoLoad: UndoLoad(); break;
+    case MenuCommand::LoadRecent: {
+        const QStringList recent = Remembered.RecentStates();
+        if (action.Value >= 0 && action.Value < recent.size())
+            LoadStateFrom(recent[action.Value]);
+        break;
+    }
+    case MenuCommand::RecordLcd:
+        if (gif.Active())
+            StopLcdRecording();
+        else if (const QString file = AskFile(true, QStringLiteral("Recordings"), QStringLiteral("Record LCD"),
+                                              QStringLiteral("pv27-lcd.gif"), QStringLiteral("GIF pictures (*.gif)"),
+                                              QStringLiteral(".gif"));
+                 !file.isEmpty())
+            StartLcdRecording(file);
+        break;
+    case MenuCommand::RecordInput:
+        if (inputRecorder)
+            StopInputRecording();
+        else if (const QString file = AskFile(true, QStringLiteral("Recordings"), QStringLiteral("Record input"),
+                                              QStringLiteral("pv27.pv27input"),
+                                              QStringLiteral("Input recordings (*.pv27input);;All files (*)"),
+                                              QStringLiteral(".pv27input"));
+                 !file.isEmpty())
+            StartInputRecording(file);
+        break;
+    case MenuCommand::ReplayInput:
+        if (const QString file = AskFile(false, QStringLiteral("Recordings"), QStringLiteral("Replay input"), QString(),
+                                         QStringLiteral("Input recordings (*.pv27input);;All files (*)"), QString());
+            !file.isEmpty())
+            ReplayInputFrom(file);
+        break;
     }
 }
 
@@ -407,10 +558,20 @@ MenuState TMainForm::CurrentMenuState() const
     state.Paused = paused;
     state.WatchMode = WatchMode;
     state.KeyboardMapShown = keyboardMapShown;
+    state.FullScreen = fullScreen;
+    state.LargestZoom = FittingZoom(QSize(FaceWidth, FaceHeight), ZoomChoices[std::size(ZoomChoices) - 1], AvailableArea());
+    state.CanUndoLoad = CanUndoLoad();
+    state.RecordingLcd = gif.Active();
+    state.RecordingInput = inputRecorder.has_value();
     return state;
 }
 
-void TMainForm::RefreshMenu() { menu->Refresh(CurrentMenuState()); }
+void TMainForm::RefreshMenu()
+{
+    menu->Refresh(CurrentMenuState());
+    menu->ShowRecentStates(Remembered.RecentStates());
+    RefreshSlots();
+}
 
 void TMainForm::PowerCycle()
 {
@@ -426,65 +587,154 @@ void TMainForm::PowerCycle()
     UpdatePressedKeys();
 }
 
-QString TMainForm::QuickSaveFile() { return QDir::current().absoluteFilePath(QStringLiteral("quicksave.pv27state")); }
+QString TMainForm::SlotFile(int slot)
+{
+    return QDir::current().absoluteFilePath(slot == 1 ? QStringLiteral("quicksave.pv27state")
+                                                      : QStringLiteral("slot%1.pv27state").arg(slot));
+}
 
 bool TMainForm::SaveStateTo(const QString& file)
 {
     const QString warning = SaveStateToFile(file);
-    if (!warning.isEmpty())
+    if (!warning.isEmpty()) {
+        ShowMessage(QStringLiteral("Saving the state failed"));
         ShowWarning(warning);
-    return warning.isEmpty();
+        return false;
+    }
+    ShowMessage(QStringLiteral("State saved: ") + QFileInfo(file).fileName());
+    return true;
 }
 
 bool TMainForm::LoadStateFrom(const QString& file)
 {
     const StateLoadResult result =
         LoadStateFromFile(file, [this](const QString& question) { return Dialogs.Confirm(this, question); });
-    if (!result.Warning.isEmpty())
+    if (!result.Warning.isEmpty()) {
+        ShowMessage(QStringLiteral("Loading the state failed"));
         ShowWarning(result.Warning);
+    }
     if (!result.Loaded)
         return false;
+    undoState = result.Before;
+    // A recording goes on only over the machine it began with.
+    if (inputRecorder)
+        StopInputRecording();
     // Held keys are the user's hands, not the machine's.
     StopPaste();
     KeyIndex1 = 0;
     KeyIndex2 = 0;
     keyStrokes.ForgetHeldKeys();
     UpdatePressedKeys();
+    ShowMessage(QStringLiteral("State loaded: ") + QFileInfo(file).fileName());
     return true;
+}
+
+void TMainForm::UndoLoad()
+{
+    if (undoState.empty()) {
+        ShowMessage(QStringLiteral("No load to undo"));
+        return;
+    }
+    std::vector<uint8_t> current = SaveMachineState();
+    if (!RestoreState(undoState)) {
+        ShowMessage(QStringLiteral("Undoing the load failed"));
+        return;
+    }
+    // Undoing twice brings the loaded state back.
+    undoState = std::move(current);
+    KeyIndex1 = 0;
+    KeyIndex2 = 0;
+    keyStrokes.ForgetHeldKeys();
+    UpdatePressedKeys();
+    ShowMessage(QStringLiteral("Load undone"));
 }
 
 void TMainForm::AskSaveState()
 {
-    const QString file =
-        WithSuffix(Dialogs.SaveFile(this, QStringLiteral("Save state"), QStringLiteral("pv27.pv27state"),
-                                    QString::fromLatin1(StateFilter)),
-                   QStringLiteral(".pv27state"));
-    if (!file.isEmpty())
-        SaveStateTo(file);
+    const QString file = AskFile(true, QStringLiteral("States"), QStringLiteral("Save state"),
+                                 QStringLiteral("pv27.pv27state"), QString::fromLatin1(StateFilter),
+                                 QStringLiteral(".pv27state"));
+    if (!file.isEmpty() && SaveStateTo(file))
+        Remembered.AddRecentState(file);
 }
 
 void TMainForm::AskLoadState()
 {
-    const QString file = Dialogs.OpenFile(this, QStringLiteral("Load state"), QString::fromLatin1(StateFilter));
-    if (!file.isEmpty())
-        LoadStateFrom(file);
+    const QString file = AskFile(false, QStringLiteral("States"), QStringLiteral("Load state"), QString(),
+                                 QString::fromLatin1(StateFilter), QString());
+    if (!file.isEmpty() && LoadStateFrom(file))
+        Remembered.AddRecentState(file);
 }
 
-void TMainForm::QuickSave() { SaveStateTo(QuickSaveFile()); }
-
-void TMainForm::QuickLoad()
+QString TMainForm::AskFile(bool save, const QString& kind, const QString& title, const QString& suggested,
+                           const QString& filter, const QString& suffix)
 {
-    if (!QFile::exists(QuickSaveFile())) {
-        ShowWarning(QStringLiteral("There is no quick save yet: F2 (Quick save) makes one."));
+    const QString folder = Remembered.Folder(kind);
+    QString file;
+    if (save) {
+        const QString start = folder.isEmpty() ? suggested : QDir(folder).filePath(suggested);
+        file = WithSuffix(Dialogs.SaveFile(this, title, start, filter), suffix);
+    } else {
+        file = Dialogs.OpenFile(this, title, filter);
+    }
+    if (!file.isEmpty())
+        Remembered.RememberFolder(kind, QFileInfo(file).absolutePath());
+    return file;
+}
+
+void TMainForm::SaveSlot(int slot)
+{
+    if (slot < 1 || slot > 9)
+        return;
+    if (SaveStateTo(SlotFile(slot)))
+        SaveSlotPicture(slot);
+}
+
+void TMainForm::LoadSlot(int slot)
+{
+    if (slot < 1 || slot > 9)
+        return;
+    if (!QFile::exists(SlotFile(slot))) {
+        ShowWarning(slot == 1 ? QStringLiteral("There is no quick save yet: F2 (Quick save) makes one.")
+                              : QStringLiteral("Slot %1 is empty: Save to slot %1 (Ctrl+Alt+%1) fills it.").arg(slot));
         return;
     }
-    LoadStateFrom(QuickSaveFile());
+    LoadStateFrom(SlotFile(slot));
+}
+
+void TMainForm::SaveSlotPicture(int slot)
+{
+    const QString picture = SlotFile(slot).chopped(int(strlen(".pv27state"))) + QStringLiteral(".png");
+    // The picture only shows in the menu; a slot without one still loads.
+    SavePng(picture, LcdScreenshot(Pictures.LcdBuffer, 1, Pictures.LcdBackground));
+    RefreshSlots();
+}
+
+void TMainForm::RefreshSlots()
+{
+    std::map<int, QImage> pictures;
+    for (int slot = 1; slot <= 9; ++slot) {
+        if (!QFile::exists(SlotFile(slot)))
+            continue;
+        QImage picture(SlotFile(slot).chopped(int(strlen(".pv27state"))) + QStringLiteral(".png"));
+        if (picture.isNull()) {
+            picture = QImage(LcdWidth / 2, LcdHeight / 2, QImage::Format_RGB32);
+            picture.fill(Qt::lightGray);
+        }
+        pictures[slot] = picture.scaledToHeight(32, Qt::SmoothTransformation);
+    }
+    menu->ShowSlots(pictures);
 }
 
 QImage TMainForm::Screenshot(int scale)
 {
-    if (scale == 0)
-        return grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (scale == 0) {
+        // The picture of the device: without what the window says about itself.
+        hideOverlays = true;
+        const QImage picture = grab().toImage().convertToFormat(QImage::Format_RGB32);
+        hideOverlays = false;
+        return picture;
+    }
     return LcdScreenshot(Pictures.LcdBuffer, scale, Pictures.LcdBackground);
 }
 
@@ -494,13 +744,157 @@ void TMainForm::TakeScreenshot(int scale)
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setImage(image);
     const QString suggested = scale == 0 ? QStringLiteral("pv27.png") : QStringLiteral("pv27-lcd-%1x.png").arg(scale);
-    const QString file = WithSuffix(
-        Dialogs.SaveFile(this, QStringLiteral("Save screenshot"), suggested, QStringLiteral("PNG pictures (*.png)")),
-        QStringLiteral(".png"));
+    const QString file = AskFile(true, QStringLiteral("Screenshots"), QStringLiteral("Save screenshot"), suggested,
+                                 QStringLiteral("PNG pictures (*.png)"), QStringLiteral(".png"));
     if (file.isEmpty())
         return;
-    if (const QString warning = SavePng(file, image); !warning.isEmpty())
+    if (const QString warning = SavePng(file, image); !warning.isEmpty()) {
+        ShowMessage(QStringLiteral("Saving the screenshot failed"));
         ShowWarning(warning);
+        return;
+    }
+    ShowMessage(QStringLiteral("Screenshot saved: ") + QFileInfo(file).fileName());
+}
+
+QString TMainForm::QuickScreenshot()
+{
+    const QImage image = Screenshot(0);
+    const QString file =
+        NextNumberedFile(QDir::current().absoluteFilePath(QStringLiteral("screenshots")), QStringLiteral("pv27-"),
+                         QStringLiteral(".png"));
+    const QString warning = file.isEmpty() ? QStringLiteral("Failed to save the file screenshots/") : SavePng(file, image);
+    if (!warning.isEmpty()) {
+        ShowMessage(QStringLiteral("Saving the screenshot failed"));
+        ShowWarning(warning);
+        return {};
+    }
+    ShowMessage(QStringLiteral("Screenshot saved: screenshots/") + QFileInfo(file).fileName());
+    return file;
+}
+
+void TMainForm::StartLcdRecording(const QString& file)
+{
+    gif.Start(file);
+    gif.AddFrame(LcdScreenshot(Pictures.LcdBuffer, 2, Pictures.LcdBackground), EmulatedMilliseconds());
+    ShowMessage(QStringLiteral("Recording the LCD to ") + QFileInfo(file).fileName());
+    RepaintOverlays();
+}
+
+void TMainForm::StopLcdRecording()
+{
+    if (!gif.Active())
+        return;
+    const int frames = gif.FrameCount();
+    const QString file = gif.File();
+    if (const QString warning = gif.Finish(EmulatedMilliseconds()); !warning.isEmpty()) {
+        ShowMessage(QStringLiteral("Saving the recording failed"));
+        ShowWarning(warning);
+    } else {
+        ShowMessage(QStringLiteral("LCD recorded: %1 (%2 frames)").arg(QFileInfo(file).fileName()).arg(frames));
+    }
+    RepaintOverlays();
+}
+
+void TMainForm::StartInputRecording(const QString& file)
+{
+    player.reset();
+    if (const QString warning = SaveStateToFile(QString::fromStdString(StartStateFile(file.toStdString())));
+        !warning.isEmpty()) {
+        ShowMessage(QStringLiteral("Recording the input failed"));
+        ShowWarning(warning);
+        return;
+    }
+    inputRecordFile = file;
+    inputRecorder.emplace();
+    inputRecorder->Start();
+    ShowMessage(QStringLiteral("Recording the input to ") + QFileInfo(file).fileName());
+    RepaintOverlays();
+}
+
+void TMainForm::StopInputRecording()
+{
+    if (!inputRecorder)
+        return;
+    const InputRecord record = inputRecorder->Finish();
+    inputRecorder.reset();
+    const std::string text = InputRecordText(record);
+    const std::string error = SaveFile(QFile::encodeName(inputRecordFile).toStdString(), text);
+    if (!error.empty()) {
+        ShowMessage(QStringLiteral("Saving the recording failed"));
+        ShowWarning(QStringLiteral("Failed to save the file ") + QFileInfo(inputRecordFile).fileName() +
+                    QStringLiteral(": ") + QString::fromStdString(error));
+    } else {
+        ShowMessage(QStringLiteral("Input recorded: ") + QFileInfo(inputRecordFile).fileName());
+    }
+    RepaintOverlays();
+}
+
+bool TMainForm::ReplayInputFrom(const QString& file)
+{
+    QFile in(file);
+    InputRecord record;
+    std::string error = in.size() > 64 * 1024 * 1024    ? "the file is too large"
+                        : !in.open(QIODevice::ReadOnly) ? in.errorString().toStdString()
+                                                        : ParseInputRecord(in.readAll().toStdString(), record);
+    if (!error.empty()) {
+        ShowWarning(QStringLiteral("Failed to load the file ") + QFileInfo(file).fileName() + QStringLiteral(": ") +
+                    QString::fromStdString(error));
+        return false;
+    }
+    if (inputRecorder)
+        StopInputRecording();
+    if (!LoadStateFrom(QString::fromStdString(StartStateFile(file.toStdString()))))
+        return false;
+    player.emplace(std::move(record));
+    ShowMessage(QStringLiteral("Replaying ") + QFileInfo(file).fileName());
+    RepaintOverlays();
+    return true;
+}
+
+void TMainForm::OpenDroppedFile(const QString& file)
+{
+    const QString name = QFileInfo(file).fileName();
+    if (name == QLatin1String("rom.bin") || name == QLatin1String("ram.bin")) {
+        if (!Dialogs.Confirm(this, QStringLiteral("Restart the device with this %1? The run folder's own is kept as %1.bak.").arg(name)))
+            return;
+        const QString target = QDir::current().absoluteFilePath(name);
+        if (QFileInfo(file).absoluteFilePath() != target) {
+            QFile bytes(file);
+            if (bytes.size() > 1024 * 1024 || !bytes.open(QIODevice::ReadOnly)) {
+                ShowWarning(QStringLiteral("Failed to load the file ") + name);
+                return;
+            }
+            const QByteArray content = bytes.readAll();
+            if (QFile::exists(target)) {
+                QFile::remove(target + QStringLiteral(".bak"));
+                if (!QFile::copy(target, target + QStringLiteral(".bak"))) {
+                    ShowWarning(QStringLiteral("Failed to save the file ") + name + QStringLiteral(".bak"));
+                    return;
+                }
+            }
+            if (const std::string error =
+                    SaveFile(QFile::encodeName(target).toStdString(), std::string_view(content.constData(), size_t(content.size())));
+                !error.empty()) {
+                ShowWarning(QStringLiteral("Failed to save the file ") + name + QStringLiteral(": ") +
+                            QString::fromStdString(error));
+                return;
+            }
+        }
+        if (name == QLatin1String("ram.bin")) {
+            RamImage = LoadMemoryImages();
+        } else {
+            // Only the ROM is new: the RAM the device holds now is kept, not the older ram.bin.
+            const std::vector<uint8_t> ram(Memory + RomEnd, Memory + RomEnd + RamSize);
+            LoadMemoryImages();
+            std::copy(ram.begin(), ram.end(), Memory + RomEnd);
+        }
+        undoState.clear();
+        PowerCycle();
+        ShowMessage(QStringLiteral("Restarted with the new ") + name);
+        return;
+    }
+    if (LoadStateFrom(file))
+        Remembered.AddRecentState(file);
 }
 
 void TMainForm::PasteClipboard()
@@ -542,8 +936,11 @@ void TMainForm::PasteEnded()
 void TMainForm::SetSpeed(int32_t speed)
 {
     Choices.Speed = speed;
+    Remembered.Remember(Choices);
     UpdateTitle();
     RefreshMenu();
+    ShowMessage(QStringLiteral("Speed: ") + SpeedName(speed));
+    RepaintOverlays();
 }
 
 void TMainForm::SetPaused(bool on)
@@ -551,33 +948,164 @@ void TMainForm::SetPaused(bool on)
     paused = on;
     UpdateTitle();
     RefreshMenu();
+    ShowMessage(on ? QStringLiteral("Paused (Pause goes on)") : QStringLiteral("Running"));
+    RepaintOverlays();
+}
+
+void TMainForm::SetFastForward(bool on)
+{
+    if (fastForward == on)
+        return;
+    fastForward = on;
+    RepaintOverlays();
 }
 
 void TMainForm::SetZoom(int32_t percent)
 {
+    if (!ZoomFits(QSize(FaceWidth, FaceHeight), percent, AvailableArea()) && percent != ZoomChoices[0]) {
+        ShowMessage(QStringLiteral("%1 % does not fit on this screen").arg(percent));
+        RefreshMenu();
+        return;
+    }
     Choices.Zoom = percent;
-    ApplyZoom();
+    Remembered.Remember(Choices);
+    if (!fullScreen) {
+        ApplyZoom();
+        KeepWindowOnScreen();
+    }
     RefreshMenu();
+    ShowMessage(QStringLiteral("Zoom: %1 %").arg(percent));
+}
+
+void TMainForm::ZoomBy(int direction)
+{
+    if (fullScreen)
+        return;
+    const int32_t zoom = ZoomStep(QSize(FaceWidth, FaceHeight), Choices.Zoom, direction, AvailableArea());
+    if (zoom != Choices.Zoom)
+        SetZoom(zoom);
+    else
+        ShowMessage(direction > 0 ? QStringLiteral("A larger zoom does not fit on this screen")
+                                  : QStringLiteral("Zoom: %1 %").arg(zoom));
 }
 
 void TMainForm::ApplyZoom()
 {
+    view = FaceView{Choices.Zoom / 100.0, QPoint(), false};
     const qreal scale = Scale();
     setFixedSize(int(std::lround(FaceWidth * scale)), int(std::lround(FaceHeight * scale)));
     SetRoundedCorners();
     update();
 }
 
+QRect TMainForm::AvailableArea() const
+{
+    const QList<QRect> areas = ScreenAreas();
+    if (areas.isEmpty())
+        return QRect(0, 0, FaceWidth, FaceHeight);
+    // The screen that holds the window's centre, else the first.
+    const QPoint centre = geometry().center();
+    for (const QRect& area : areas)
+        if (area.contains(centre))
+            return area;
+    return areas.first();
+}
+
+void TMainForm::KeepWindowOnScreen()
+{
+    if (!fullScreen)
+        move(KeepOnScreen(QRect(pos(), size()), ScreenAreas()));
+}
+
+void TMainForm::SetFullScreen(bool on)
+{
+    if (fullScreen == on)
+        return;
+    fullScreen = on;
+    if (on) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        clearMask();
+        showFullScreen();
+        view = FullScreenView(QSize(FaceWidth, FaceHeight), size());
+        ShowMessage(QStringLiteral("Full screen: F11 or Escape leaves"));
+    } else {
+        showNormal();
+        ApplyZoom();
+        KeepWindowOnScreen();
+    }
+    update();
+    RefreshMenu();
+}
+
 void TMainForm::SetRoundedCorners()
 {
     // The headless platform of the tests has no window shapes and says so on every call.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    if (QGuiApplication::platformName() != QLatin1String("offscreen") && !fullScreen)
         setMask(QRegion(FaceOutline(Scale()).toFillPolygon().toPolygon()));
+}
+
+void TMainForm::ForgetSettings()
+{
+    Remembered.Forget();
+    placeChosen = false;
+    // Back to what pv27.ini says, as the next start would be.
+    const WindowChoices given = ReadWindowSettings();
+    Choices.Speed = given.Speed;
+    if (Choices.AlwaysOnTop != given.AlwaysOnTop)
+        SetAlwaysOnTop(given.AlwaysOnTop);
+    SetLatinLetters(given.LatinLetters);
+    Choices.Zoom = FittingZoom(QSize(FaceWidth, FaceHeight), given.Zoom, AvailableArea());
+    if (!fullScreen)
+        ApplyZoom();
+    SetWatchMode(ReadIniInteger(SettingsFilePath(), QStringLiteral("Settings"), QStringLiteral("WatchMode"), 0));
+    // The settings of this session were remembered again on the way: forgotten once more.
+    Remembered.Forget();
+    UpdateTitle();
+    RefreshMenu();
+    ShowMessage(QStringLiteral("Window settings forgotten: pv27.ini's are used"));
+    RepaintOverlays();
+}
+
+void TMainForm::ShowMessage(const QString& text)
+{
+    messages.Show(text, messageClock.elapsed());
+    messageTimer.start(MessageMilliseconds + 20);
+    update(ToWindow(MessageArea));
+}
+
+QString TMainForm::CurrentMessage() const { return hideOverlays ? QString() : messages.Current(messageClock.elapsed()); }
+
+QStringList TMainForm::Badges() const
+{
+    QStringList badges;
+    if (hideOverlays)
+        return badges;
+    if (paused)
+        badges << QStringLiteral("PAUSED");
+    if (fastForward)
+        badges << QStringLiteral("FAST");
+    else if (Choices.Speed != 1)
+        badges << SpeedName(Choices.Speed).toUpper();
+    if (gif.Active())
+        badges << QStringLiteral("REC LCD");
+    if (inputRecorder)
+        badges << QStringLiteral("REC KEYS");
+    if (player)
+        badges << QStringLiteral("REPLAY");
+    return badges;
+}
+
+void TMainForm::RepaintOverlays()
+{
+    update(ToWindow(BadgeArea));
+    update(ToWindow(MessageArea));
 }
 
 void TMainForm::SetAlwaysOnTop(bool on)
 {
     Choices.AlwaysOnTop = on;
+    Remembered.Remember(Choices);
     const bool visible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
     // Changing a window's flags hides it.
@@ -589,6 +1117,7 @@ void TMainForm::SetAlwaysOnTop(bool on)
 void TMainForm::SetWatchMode(int32_t mode)
 {
     WatchMode = mode;
+    Remembered.RememberWatchMode(mode >= 0 && mode <= 2 ? mode : 3);
     // The new mode draws every element afresh, over the face's own picture of the watch.
     std::fill(std::begin(WatchDisplay.LargeDigits), std::end(WatchDisplay.LargeDigits), -1);
     std::fill(std::begin(WatchDisplay.SmallDigits), std::end(WatchDisplay.SmallDigits), -1);
@@ -609,6 +1138,7 @@ void TMainForm::SetWatchMode(int32_t mode)
 void TMainForm::SetLatinLetters(bool on)
 {
     Choices.LatinLetters = on;
+    Remembered.Remember(Choices);
     keyStrokes.LatinLetters = on;
     if (keyboardMapShown)
         update();
@@ -622,13 +1152,30 @@ void TMainForm::SetKeyboardMapShown(bool shown)
     RefreshMenu();
 }
 
-void TMainForm::ShowAbout()
+void TMainForm::ShowAbout() { Dialogs.Inform(this, QStringLiteral("About"), AboutText()); }
+
+QString TMainForm::AboutText() const
 {
-    Dialogs.Inform(this, QStringLiteral("About"),
-                   QStringLiteral("Velmora PV-27 Emulator\n\n"
-                                  "The device's keys: the left mouse button on the face, or the PC keyboard "
-                                  "(F1 shows which PC key presses which device key).\n"
-                                  "Everything else: the right mouse button, Shift+F10 or the Menu key."));
+    const QString source = QStringLiteral(PV27_SOURCE_DIR);
+    const auto link = [](const QString& path, const QString& text) {
+        return QStringLiteral("<a href=\"%1\">%2</a>").arg(QUrl::fromLocalFile(path).toString(), text.toHtmlEscaped());
+    };
+    QString guide;
+    if (QFileInfo::exists(source + QStringLiteral("/README.md")))
+        guide = link(source + QStringLiteral("/README.md"), QStringLiteral("README.md")) + QStringLiteral(" and ") +
+                link(source + QStringLiteral("/docs"), QStringLiteral("docs/")) + QStringLiteral(" in ") +
+                source.toHtmlEscaped();
+    else
+        guide = QStringLiteral("README.md and docs/ come with the source");
+    return QStringLiteral("<p><b>Velmora PV-27 Emulator</b>, version %1</p>"
+                          "<p>Licence: MIT. Built with Qt %2 (running on Qt %3).</p>"
+                          "<p>Runs in: %4</p>"
+                          "<p>Read more: %5</p>"
+                          "<p>The device's keys: the left mouse button on the face, or the PC keyboard "
+                          "(F1 shows which PC key presses which device key). "
+                          "Everything else: the right mouse button, Shift+F10 or the Menu key.</p>")
+        .arg(QStringLiteral(PV27_VERSION), QStringLiteral(QT_VERSION_STR), QString::fromLatin1(qVersion()),
+             QDir::currentPath().toHtmlEscaped(), guide);
 }
 
 QString TMainForm::TitleText() const
@@ -658,14 +1205,35 @@ void TMainForm::UpdatePressedKeys()
 QRect TMainForm::ToWindow(const QRect& faceRect) const
 {
     const qreal scale = Scale();
-    if (scale == 1 || faceRect.isEmpty())
+    if ((scale == 1 && view.Offset.isNull()) || faceRect.isEmpty())
         return faceRect;
-    return QRectF(faceRect.x() * scale, faceRect.y() * scale, faceRect.width() * scale, faceRect.height() * scale)
+    // A smooth scale draws a little beyond the rectangle's edges.
+    const int spread = scale == std::floor(scale) ? 0 : 2;
+    return QRectF(faceRect.x() * scale + view.Offset.x() - spread, faceRect.y() * scale + view.Offset.y() - spread,
+                  faceRect.width() * scale + 2 * spread, faceRect.height() * scale + 2 * spread)
         .toAlignedRect();
 }
 
-int TMainForm::FaceCoordinate(qreal windowCoordinate) const
+int TMainForm::FaceCoordinate(qreal windowCoordinate, int offset) const
 {
     // Logical pixels of the face, whatever the zoom and the screen's scale factor.
-    return int(std::floor(windowCoordinate / Scale()));
+    return int(std::floor((windowCoordinate - offset) / Scale()));
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    // The drop ends before any question is asked, so that the other program is not held up.
+    const QString file = urls.first().toLocalFile();
+    QTimer::singleShot(0, this, [this, file] { OpenDroppedFile(file); });
 }

@@ -4,15 +4,24 @@
 #pragma once
 
 #include "Dialogs.h"
+#include "FaceMessages.h"
+#include "GifRecorder.h"
 #include "Lcd.h"
 #include "MenuCommand.h"
 #include "PasteTyper.h"
 #include "Pictures.h"
 #include "Watch.h"
+#include "RememberedChoices.h"
+#include "ScreenFit.h"
 #include "WindowSettings.h"
 #include "host/KeyStrokes.h"
 #include "host/RunTimer.h"
+#include "session/InputRecord.h"
 #include "session/MemoryImages.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <optional>
 
 #include <QImage>
 #include <QTimer>
@@ -26,7 +35,8 @@ class TMainMenu;
 class TMainForm : public QWidget {
 public:
     // Runs FormCreate: the window is ready to be shown, with the settings read and the images loaded.
-    TMainForm();
+    // screenAreas gives the screens' available areas; empty: the real screens'.
+    explicit TMainForm(std::function<QList<QRect>()> screenAreas = {});
     ~TMainForm() override;
 
     // Shows the debug window, which pauses emulation; F3 and the run slice call it. Empty: nothing.
@@ -48,9 +58,12 @@ public:
     RamImageState RamImage = RamImageState::Missing;
     // The file, question and message boxes of the menu's commands; tests replace them.
     TDialogs Dialogs = StandardDialogs();
-    // Speed, zoom, always on top and Latin letters for this session (pv27.ini gives the start).
+    // Speed, zoom, always on top and Latin letters: remembered from the last start, else pv27.ini's.
     WindowChoices Choices;
+    TRememberedChoices Remembered;
     TPasteTyper Paste;
+    // The screens' available areas (without the desktop's panels); tests give screens of their own.
+    std::function<QList<QRect>()> ScreenAreas;
 
     void FormCreate();
     void FormShow();
@@ -93,19 +106,41 @@ public:
     MenuState CurrentMenuState() const;
     // A power cycle of the device: the display memory cleared and the processor reset; RAM kept.
     void PowerCycle();
-    // Save states: through the file dialog, or the one quick slot beside ram.bin. Failures and
-    // refusals are shown as warnings; a state made with another ROM loads only if the user agrees.
+    // Save states: through the file dialog, or the quick slots 1..9 beside ram.bin (F2 and F4 keep
+    // slot 1). Failures and refusals are shown as warnings; a state made with another ROM loads
+    // only if the user agrees. Every load can be undone once.
     void AskSaveState();
     void AskLoadState();
-    void QuickSave();
-    void QuickLoad();
+    void QuickSave() { SaveSlot(1); }
+    void QuickLoad() { LoadSlot(1); }
+    void SaveSlot(int slot);
+    void LoadSlot(int slot);
     bool SaveStateTo(const QString& file);
     bool LoadStateFrom(const QString& file);
-    static QString QuickSaveFile();
+    bool CanUndoLoad() const { return !undoState.empty(); }
+    void UndoLoad();
+    static QString QuickSaveFile() { return SlotFile(1); }
+    // quicksave.pv27state for slot 1, slotN.pv27state for the others; the LCD's picture beside it
+    // with the suffix .png.
+    static QString SlotFile(int slot);
+    // Files dropped on the window: a state loads (asking as Load state does); a rom.bin or ram.bin
+    // replaces the run folder's own (kept as .bak) after the user agrees, and the device restarts.
+    void OpenDroppedFile(const QString& file);
     // The window as it shows (scale 0), or the LCD alone at 1x, 2x or 4x with crisp pixels.
     QImage Screenshot(int scale);
     // Copies the screenshot to the clipboard and saves it as PNG where the user says.
     void TakeScreenshot(int scale);
+    // Saves the window's picture to the next numbered file of screenshots/ in the run folder.
+    QString QuickScreenshot();
+    // Recording the LCD as an animated GIF, and the input for an exact replay.
+    void StartLcdRecording(const QString& file);
+    void StopLcdRecording();
+    bool RecordingLcd() const { return gif.Active(); }
+    void StartInputRecording(const QString& file);
+    void StopInputRecording();
+    bool RecordingInput() const { return inputRecorder.has_value(); }
+    bool ReplayInputFrom(const QString& file);
+    bool Replaying() const { return player.has_value(); }
     // Types the clipboard's text (PasteText for a given text); Escape or any device key stops it.
     void PasteClipboard();
     void PasteText(const QString& text);
@@ -114,13 +149,29 @@ public:
     void SetPaused(bool paused);
     bool Paused() const { return paused; }
     void SetZoom(int32_t percent);
-    qreal Scale() const { return Choices.Zoom / 100.0; }
+    void ZoomBy(int direction);
+    // The face's scale and place in the window: the zoom, or on a full screen what fits it.
+    qreal Scale() const { return view.Scale; }
+    void SetFullScreen(bool on);
+    bool FullScreen() const { return fullScreen; }
+    // Holds the speed at unlimited while on (a held Tab).
+    void SetFastForward(bool on);
+    // The available area of the screen the window is on.
+    QRect AvailableArea() const;
+    // Forgets every remembered choice; the window takes pv27.ini's values again.
+    void ForgetSettings();
+    // Says text on the face for a short while.
+    void ShowMessage(const QString& text);
+    QString CurrentMessage() const;
+    // The lasting badges: paused, a speed other than 1x, recording.
+    QStringList Badges() const;
     void SetAlwaysOnTop(bool on);
     void SetWatchMode(int32_t mode);
     void SetLatinLetters(bool on);
     void SetKeyboardMapShown(bool shown);
     bool KeyboardMapShown() const { return keyboardMapShown; }
     void ShowAbout();
+    QString AboutText() const;
     // The title: "PV27", and the speed or "paused" while they are not the usual.
     QString TitleText() const;
     // The keys drawn held (mouse, keyboard); 0 for none.
@@ -134,6 +185,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -148,8 +202,18 @@ protected:
 private:
     void RefreshMenu();
     // Face coordinates of a window position at the current zoom.
-    int FaceCoordinate(qreal windowCoordinate) const;
+    int FaceCoordinate(qreal windowCoordinate, int offset) const;
     void ApplyZoom();
+    // Moves the window so that it lies whole on a screen.
+    void KeepWindowOnScreen();
+    void RepaintOverlays();
+    // Before every slice of a run tick: the input recording and replay.
+    bool BeforeSlice();
+    int64_t EmulatedMilliseconds() const;
+    void SaveSlotPicture(int slot);
+    void RefreshSlots();
+    QString AskFile(bool save, const QString& kind, const QString& title, const QString& suggested,
+                    const QString& filter, const QString& suffix);
     // Cuts the window to the face's rounded corners where the platform can shape windows.
     void SetRoundedCorners();
     void UpdateTitle();
@@ -159,6 +223,20 @@ private:
     std::unique_ptr<TMainMenu> menu;
     bool paused = false;
     bool keyboardMapShown = false;
+    bool fullScreen = false;
+    bool hideOverlays = false; // while a screenshot of the device is taken
+    bool fastForward = false;
+    bool placeChosen = false; // the user moved the window: its place is remembered at close
+    FaceView view;
+    TFaceMessages messages;
+    QElapsedTimer messageClock;
+    QTimer messageTimer; // ends the message
+    std::vector<uint8_t> undoState;
+    TGifRecorder gif;
+    std::optional<TInputRecorder> inputRecorder;
+    QString inputRecordFile;
+    std::optional<TInputPlayer> player;
+    int64_t slices = 0; // run slices since the start, the emulated clock of recordings
     int32_t shownPressed[2] = {0, 0};
     QImage faceWatch; // the face picture's own watch area, shown while the watch is off
     std::function<void()> runSliceShowDebugWindow;

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "MenuCommand.h"
+#include "RememberedChoices.h"
 
 #include <QAction>
 #include <QMenu>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 class TMainMenu {
 public:
@@ -40,9 +42,28 @@ public:
     QAction* KeyboardMap;
     QAction* About;
     QAction* Quit;
+    QMenu* SlotsMenu;
+    std::map<int, QMenu*> Slot; // by slot 1..9: its save and load items
+    std::map<int, QAction*> SaveSlot;
+    std::map<int, QAction*> LoadSlot;
+    QAction* UndoLoad;
+    std::vector<QAction*> Recent; // the recent states' items, the latest first
+    QAction* ZoomIn;
+    QAction* ZoomOut;
+    QAction* FullScreen;
+    QMenu* RecordMenu;
+    QAction* RecordLcd;
+    QAction* RecordInput;
+    QAction* ReplayInput;
+    QAction* ForgetSettings;
 
     // Brings the checks and the texts up to date with the window's choices.
     void Refresh(const MenuState& state);
+    // Each slot's item shows whether the slot holds a state, with a small picture of its LCD (a null
+    // picture for an empty slot); pictures[n] is slot n.
+    void ShowSlots(const std::map<int, QImage>& pictures);
+    // The recent state files, the latest first.
+    void ShowRecentStates(const QStringList& files);
 
 private:
     // Connects the item to OnAction with the action it stands for.

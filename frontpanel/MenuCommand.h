@@ -24,6 +24,18 @@ enum class MenuCommand {
     KeyboardMap,
     About,
     Quit,
+    ZoomIn,
+    ZoomOut,
+    FullScreen,      // toggles
+    QuickScreenshot, // the window, to the next numbered file without a dialog
+    ForgetSettings,
+    SaveSlot, // Value: slot 1..9
+    LoadSlot, // Value: slot 1..9
+    UndoLoad,
+    LoadRecent,  // Value: index in the recent states, the latest 0
+    RecordLcd,   // toggles
+    RecordInput, // toggles
+    ReplayInput,
 };
 
 struct MenuAction {
@@ -43,4 +55,9 @@ struct MenuState {
     bool Paused = false;
     int32_t WatchMode = 0;
     bool KeyboardMapShown = false;
+    bool FullScreen = false;
+    int32_t LargestZoom = 300; // the largest zoom that fits the screen; larger ones are not offered
+    bool CanUndoLoad = false;
+    bool RecordingLcd = false;
+    bool RecordingInput = false;
 };

@@ -24,7 +24,7 @@ void TPasteTyper::Start(const QString& text, bool latinLetters)
         }
         int code = c <= 0xFFFF ? UnicodeToCp1251(char16_t(c)) : -1;
         if (latinLetters && c > 0x20 && c < 0x7F)
-            if (const int letter = CyrillicForLatinCharacter(char(c)); letter >= 0)
+            if (const int letter = CyrillicForLatinCharacter(char(c)); letter >= 0 && !TakesAlt(letter))
                 code = letter;
         if (code < 0 || Keys::KeyOfCharacter(uint8_t(code)) == 0) {
             ++skipped;

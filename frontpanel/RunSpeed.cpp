@@ -3,10 +3,12 @@
 #include "core/Cpu.h"
 
 void RunTick(int32_t speed, const std::function<void()>& showDebugWindow,
-             std::chrono::steady_clock::time_point (*clock)())
+             std::chrono::steady_clock::time_point (*clock)(), const std::function<bool()>& beforeSlice)
 {
     const auto start = speed > 0 ? std::chrono::steady_clock::time_point{} : clock();
     for (int32_t slices = 1;; ++slices) {
+        if (beforeSlice && !beforeSlice())
+            return;
         const bool skipping = SkipTicks > 0;
         RunSlice(showDebugWindow);
         if (skipping || EmulationPaused || CpuSpeed <= 0)

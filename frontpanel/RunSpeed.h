@@ -12,5 +12,8 @@ inline constexpr auto UnlimitedTickTime = std::chrono::milliseconds(8);
 // until clock says UnlimitedTickTime has passed. A tick that skips (SkipTicks), or in which the
 // emulation pauses (the debug window shows), runs one slice only, so skipping and the run slice's
 // own rules stay as at the normal speed.
+// beforeSlice, when given, is called before every slice; false ends the tick there (a replay that
+// reached its end).
 void RunTick(int32_t speed, const std::function<void()>& showDebugWindow,
-             std::chrono::steady_clock::time_point (*clock)() = std::chrono::steady_clock::now);
+             std::chrono::steady_clock::time_point (*clock)() = std::chrono::steady_clock::now,
+             const std::function<bool()>& beforeSlice = {});

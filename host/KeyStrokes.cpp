@@ -25,8 +25,17 @@ QByteArray TKeyStrokes::CharactersOf(const KeyEventInput& input, uint16_t virtua
             return QByteArray(1, char(virtualKey - VirtualKey::LetterA + 1));
         return {};
     }
-    if (input.Alt)
+    if (input.Alt) {
+        // Alt types the letter of a key that keeps its own character under Latin letters.
+        if (latinLetters) {
+            const int letter = input.ScanCode != 0      ? CyrillicAtKeyCode(input.ScanCode)
+                               : input.Text.size() == 1 ? CyrillicForLatinCharacter(char(input.Text[0].unicode()))
+                                                        : -1;
+            if (letter >= 0 && TakesAlt(letter))
+                return QByteArray(1, char(letter));
+        }
         return {};
+    }
     switch (virtualKey) {
     case VirtualKey::Back:
         return QByteArray(1, '\x08');
@@ -41,7 +50,7 @@ QByteArray TKeyStrokes::CharactersOf(const KeyEventInput& input, uint16_t virtua
     if (latinLetters && input.Text.size() == 1 && input.Text[0].unicode() > 0x20 && input.Text[0].unicode() < 0x7F) {
         const int letter = input.ScanCode != 0 ? CyrillicAtKeyCode(input.ScanCode)
                                                : CyrillicForLatinCharacter(char(input.Text[0].unicode()));
-        if (letter >= 0)
+        if (letter >= 0 && !TakesAlt(letter))
             return QByteArray(1, char(letter));
     }
     QByteArray characters;

@@ -47,3 +47,8 @@ char LatinKeyOfCyrillic(uint8_t cp1251)
             return (p.Upper >= 'A' && p.Upper <= 'Z') ? p.Upper : p.Lower;
     return 0;
 }
+
+bool TakesAlt(int cp1251Letter)
+{
+    return cp1251Letter == 0xC1 || cp1251Letter == 0xDE || cp1251Letter == 0xC6 || cp1251Letter == 0xDD;
+}

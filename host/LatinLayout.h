@@ -16,3 +16,8 @@ int CyrillicForLatinCharacter(char c);
 // The US-layout character on the key that types the code page 1251 letter (capital or small) in the
 // Russian layout: 'Q' for Й, ';' for Ж; 0 when no Latin key types it.
 char LatinKeyOfCyrillic(uint8_t cp1251);
+
+// With Latin letters typing Cyrillic, the four keys whose own characters a calculation needs
+// (, and . for numbers, ; : ' " < > for the firmware's second meanings) keep typing them; their
+// letters (Б, Ю, Ж, Э) are typed with Alt held. True for those four letters.
+bool TakesAlt(int cp1251Letter);

@@ -41,6 +41,9 @@ protected:
         ASSERT_TRUE(Folder.isValid());
         PreviousFolder = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(Folder.path()));
+        // Each test remembers the window's choices in a settings folder of its own.
+        ASSERT_TRUE(QDir(Folder.path()).mkpath("config"));
+        qputenv("XDG_CONFIG_HOME", (Folder.path() + "/config").toLocal8Bit());
         SetWarningFunction([this](const QString& text) { Warnings << text; });
     }
 

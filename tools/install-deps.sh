@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, only when one of them is missing.
 set -e
-packages="cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev fonts-dejavu-core fonts-freefont-ttf python3 $*"
+packages="cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libgif-dev fonts-dejavu-core fonts-freefont-ttf python3 $*"
 missing=""
 for p in $packages; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"

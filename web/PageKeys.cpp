@@ -41,7 +41,8 @@ int CharacterOf(uint16_t virtualKey, const KeyEvent& event, bool latinLetters)
     // Only a Latin character is turned: a Cyrillic layout already gives the letter itself.
     if (latinLetters && character > 0x20 && character < 0x7F) {
         const uint32_t key = event.Place > 0x20 && event.Place < 0x7F ? event.Place : character;
-        if (const int letter = CyrillicForLatinCharacter(char(key)); letter >= 0)
+        // The keys of , . ; and ' keep their characters, which calculations need.
+        if (const int letter = CyrillicForLatinCharacter(char(key)); letter >= 0 && !TakesAlt(letter))
             return letter;
     }
     const int code = UnicodeToCp1251(char16_t(character));

@@ -155,16 +155,17 @@ TEST_F(WindowMenu, TooltipNamesTheKeyAndItsPcKey)
     EXPECT_EQ(KeyToolTip(26, false), QStringLiteral("1: types 1\nPC key: 1"));
     EXPECT_TRUE(KeyToolTip(7, false).endsWith("PC key: none (mouse only)"));
     // With Latin letters typing Cyrillic, the punctuation keys of the letters' places type letters
-    // and no longer their own characters; the number pad's still do.
+    // and no longer their own characters, except , . ; and ', which keep them and type their
+    // letters with Alt; the number pad's still type theirs.
     struct Case {
         int32_t Key;
         const char *Off, *On;
     };
     // clang-format off
     const Case cases[] = {
-        {51, "Й, $", "Й, $ / Q"}, {42, "Б, )", "Б, ) / ,"}, {44, "Г, ,", "Г / U"},
-        {53, "Л, ;", "Л / K"},    {32, ".", "Num ."},       {47, "Ё", "Ё / `"},
-        {24, "*", "*"},
+        {51, "Й, $", "Й, $ / Q"}, {42, "Б, )", "Б, ) / Alt+,"}, {44, "Г, ,", "Г, , / U"},
+        {53, "Л, ;", "Л, ; / K"}, {32, ".", "."},             {47, "Ё", "Ё / `"},
+        {24, "*", "*"},           {71, "Ю", "Ю / Alt+."},     {48, "Ж, !", "Ж, ! / Alt+;"},
     };
     // clang-format on
     for (const Case& c : cases)
@@ -207,13 +208,21 @@ TEST_F(WindowMenu, LatinLettersTypeCyrillicOnlyWhenOn)
         const char* Text;
         quint32 ScanCode;
         int32_t Off, On; // the keyboard key pressed with the choice off and on
+        Qt::KeyboardModifiers Modifiers = {};
     };
     const Case cases[] = {
-        {Qt::Key_Q, "q", 24, 0, 51},            // Й
-        {Qt::Key_F, "F", 41, 0, 41},            // А
-        {Qt::Key_Semicolon, ";", 47, 53, 48},   // ; keeps its meaning while off; Ж while on
-        {Qt::Key_Comma, ",", 59, 44, 42},       // , / Б
-        {Qt::Key_Period, ".", 60, 32, 71},      // . / Ю
+        {Qt::Key_Q, "q", 24, 0, 51}, // Й
+        {Qt::Key_F, "F", 41, 0, 41}, // А
+        // The characters a calculation needs keep their keys either way: ; , . and '
+        {Qt::Key_Semicolon, ";", 47, 53, 53},
+        {Qt::Key_Comma, ",", 59, 44, 44},
+        {Qt::Key_Period, ".", 60, 32, 32},
+        {Qt::Key_Apostrophe, "'", 48, 45, 45},
+        // ... and their letters come with Alt: Ж, Б, Ю, Э
+        {Qt::Key_Semicolon, ";", 47, 0, 48, Qt::AltModifier},
+        {Qt::Key_Comma, ",", 59, 0, 42, Qt::AltModifier},
+        {Qt::Key_Period, ".", 60, 0, 71, Qt::AltModifier},
+        {Qt::Key_Apostrophe, "'", 48, 0, 70, Qt::AltModifier},
         {Qt::Key_QuoteLeft, "`", 49, 0, 47},    // Ё
         {Qt::Key_BracketRight, "]", 35, 0, 57}, // Ъ, on the key of П
         {Qt::Key_A, "a", 24, 0, 51},            // an 'a' at the place of Q (another Latin layout)
@@ -226,9 +235,9 @@ TEST_F(WindowMenu, LatinLettersTypeCyrillicOnlyWhenOn)
         EXPECT_EQ(form->Choices.LatinLetters, on);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.Text) + (on ? " on" : " off"));
-            SendKey(form.get(), QEvent::KeyPress, c.QtKey, {}, c.Text, c.ScanCode);
+            SendKey(form.get(), QEvent::KeyPress, c.QtKey, c.Modifiers, c.Text, c.ScanCode);
             EXPECT_EQ(KeyIndex2, on ? c.On : c.Off);
-            SendKey(form.get(), QEvent::KeyRelease, c.QtKey, {}, c.Text, c.ScanCode);
+            SendKey(form.get(), QEvent::KeyRelease, c.QtKey, c.Modifiers, c.Text, c.ScanCode);
         }
     }
     // Ъ shares its key with П and asks for the second meaning through the shift byte.

@@ -36,9 +36,12 @@ protected:
         return rom;
     }
 
+    // A screen large enough for every zoom unless a test says otherwise.
+    QList<QRect> Screens{QRect(0, 0, 3840, 2160)};
+
     std::unique_ptr<TMainForm> ShowForm()
     {
-        auto form = std::make_unique<TMainForm>();
+        auto form = std::make_unique<TMainForm>([this] { return Screens; });
         form->EndProgram = [this] { ++EndProgramCalls; };
         form->Dialogs.OpenFile = [this](QWidget*, const QString& title, const QString&) {
             Asked << title;

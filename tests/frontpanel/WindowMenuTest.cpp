@@ -205,7 +205,7 @@ TEST_F(WindowMenu, ScreenshotsOfTheWindowAndTheLcdGoToAFileAndTheClipboard)
     form->LcdDisplay.RefreshStep();
 
     NextFile = QDir::current().absoluteFilePath("window.png");
-    ClickKey(form.get(), Qt::Key_F12);
+    ClickKey(form.get(), Qt::Key_F12, Qt::ShiftModifier);
     QImage window(NextFile);
     ASSERT_FALSE(window.isNull());
     EXPECT_EQ(window.size(), QSize(FaceWidth, FaceHeight));
@@ -298,7 +298,7 @@ TEST_F(WindowMenu, SpeedLeavesSkipTicksAndTheDebugWindowsStopAlone)
     EXPECT_EQ(R0.Word(), uint16_t(before + 2)); // three steps: inc, br, inc
 }
 
-TEST_F(WindowMenu, ZoomScalesTheFaceWithCrispPixelsAndHitTestsFollow)
+TEST_F(WindowMenu, ZoomScalesTheFaceAndHitTestsFollow)
 {
     auto form = ShowForm();
     const QImage face = PlacePicture(FaceWidth, FaceHeight);
@@ -312,7 +312,14 @@ TEST_F(WindowMenu, ZoomScalesTheFaceWithCrispPixelsAndHitTestsFollow)
         ASSERT_EQ(shown.size(), form->size());
         for (const QPoint p : {QPoint(400, 30), QPoint(600, 650), QPoint(10, 350)}) {
             const QPoint at(int(p.x() * scale + scale / 2), int(p.y() * scale + scale / 2));
-            EXPECT_EQ(shown.pixel(at), face.pixel(p)) << p.x() << ", " << p.y();
+            if (zoom % 100 == 0) {
+                EXPECT_EQ(shown.pixel(at), face.pixel(p)) << p.x() << ", " << p.y();
+            } else {
+                // Between whole scales the face is smooth, so that the LCD's dots stay even.
+                const QRgb a = shown.pixel(at), b = face.pixel(p);
+                EXPECT_LE(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)), 6)
+                    << p.x() << ", " << p.y();
+            }
         }
         for (int32_t key : {1, 16, 40, 75, 76}) {
             QTest::mousePress(form.get(), Qt::LeftButton, {}, KeyCentre(key, scale));

@@ -110,8 +110,9 @@ TEST(PageKeys, LatinLettersTypeTheRussianLetterAtTheirPlace)
     const LatinCase cases[] = {
         {"q at its place: short I", {0x51, 'q', 'q'}, 51, 0},
         {"Shift+Q: the same letter", {0x51, 'Q', 'q'}, 51, 0},
-        {"; at its place: Zhe, not the key of ;", {0xBA, ';', ';'}, 48, 0},
-        {": (Shift+;): Zhe without the shift bit", {0xBA, ':', ';'}, 48, 0},
+        {"; keeps its key, which a calculation needs", {0xBA, ';', ';'}, 53, 1},
+        {": (Shift+;) keeps its key too", {0xBA, ':', ';'}, 43, 1},
+        {". stays the decimal point", {0xBE, '.', '.'}, 32, 0},
         {"[ : Kha", {0xDB, '[', '['}, 63, 0},
         {"` : Yo", {0xC0, '`', '`'}, 47, 0},
         {"z typed at the place of US y (German layout): En", {0x5A, 'z', 'y'}, 55, 0},
