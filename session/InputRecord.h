@@ -35,7 +35,7 @@ void ApplyInput(const InputFrame& frame);
 class TInputRecorder {
 public:
     void Start();
-    void Sample();    // before each slice
+    void Sample(); // before each slice
     void SliceRan() { ++slice; }
     InputRecord Finish();
     int64_t Slice() const { return slice; }

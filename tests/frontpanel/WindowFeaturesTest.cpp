@@ -3,6 +3,8 @@
 // recordings, and input recorded and replayed to the same machine state.
 #include "WindowMenuFixture.h"
 
+#include "firmware/FirmwareLcd.h"
+
 #include "core/Cpu.h"
 #include "frontpanel/FaceMessages.h"
 #include "frontpanel/ScreenFit.h"
@@ -12,9 +14,11 @@
 #include "session/InputRecord.h"
 #include "session/Settings.h"
 #include "state/MachineState.h"
+#include "state/StateFile.h"
 
 #include <QImageReader>
 #include <QMimeData>
+#include <QProcess>
 #include <QUrl>
 
 namespace {
@@ -338,9 +342,13 @@ TEST_F(WindowMenu, RecordedInputReplaysToTheSameMachineState)
     ASSERT_TRUE(form->RecordingInput());
     // 12*3 = typed, computed; with a mouse press of the SPACE key too.
     for (const char* text : {"1", "2", "*", "3", "="}) {
-        ClickKey(form.get(), QChar(text[0]).unicode(), {}, text);
-        Ticks(*form, 7);
+        SendKey(form.get(), QEvent::KeyPress, QChar(text[0]).unicode(), {}, text);
+        Ticks(*form, 3);
+        SendKey(form.get(), QEvent::KeyRelease, QChar(text[0]).unicode(), {}, text);
+        Ticks(*form, 4);
     }
+    Ticks(*form, 20);
+    ASSERT_EQ(firmware::Text(), "          36"); // the device saw every key
     QTest::mousePress(form.get(), Qt::LeftButton, {}, KeyCentre(73));
     Ticks(*form, 3);
     QTest::mouseRelease(form.get(), Qt::LeftButton, {}, KeyCentre(73));
@@ -363,6 +371,19 @@ TEST_F(WindowMenu, RecordedInputReplaysToTheSameMachineState)
     EXPECT_FALSE(form->Replaying());
     EXPECT_EQ(SaveMachineState(), end);
     EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join("; ").toStdString();
+
+    // pv27-run plays it to the same state without a window.
+    const QString run = qEnvironmentVariable("PV27_BINARY_DIR") + "/tools/pv27-run/pv27-run";
+    if (!QFile::exists(run))
+        GTEST_SKIP() << "no " << run.toStdString();
+    QProcess process;
+    process.start(run, {"--replay", "keys.pv27input", "--save-state", "replayed.pv27state"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    Ticks(*form, 5);
+    const StateCheck loaded = LoadStateFile("replayed.pv27state", false);
+    ASSERT_TRUE(loaded.Ok()) << loaded.Message << process.readAllStandardError().toStdString();
+    EXPECT_EQ(SaveMachineState(), end);
 }
 
 TEST(InputRecord, TextRoundTripsAndBadTextIsRefused)

@@ -25,7 +25,8 @@ protected:
         CopyBuiltFiles({"rom.bin", "rom.sym", "face.bmp", "digits.bmp"});
         // Saturday, 14 March 2026, 09:41:27.
         SetClockSource([] { return ClockReading{2026, 3, 14, 9, 41, 27, 0, 7}; });
-        form = std::make_unique<TMainForm>();
+        // A screen large enough for every zoom, whatever the test platform's own.
+        form = std::make_unique<TMainForm>([] { return QList<QRect>{QRect(0, 0, 3840, 2160)}; });
         form->show();
         form->RunTimer.SetEnabled(false);
         form->RefreshTimer.stop();

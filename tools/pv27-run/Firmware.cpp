@@ -37,6 +37,7 @@
 #include "host/Warning.h"
 #include "keypad/Keys.h"
 #include "session/Settings.h"
+#include "session/InputRecord.h"
 #include "session/Startup.h"
 #include "state/StateFile.h"
 
@@ -46,6 +47,7 @@ const char* const FirmwareUsage =
     "           [--dump ADDR:LEN] [--until ADDR] [--expect FILE] [--save-ram] [--load-state FILE]\n"
     "           [--save-state FILE] [--trace FILE [--trace-limit N]] [--profile FILE]\n"
     "           [--break ADDR[:CONDITION]] [--watch ADDR[-END]:r|w|rw] [--stop-on trap|halt|wait]\n"
+    "           [--replay FILE]\n"
     "      run the firmware in DIR (default: the current folder) for N run-timer ticks of 10 ms\n"
     "      (default 100) as fast as possible. --no-ram starts with the RAM cleared and reads no\n"
     "      ram.bin. --key holds device key KEY (1..81, or the name on it: EXE, ж, F5) from tick\n"
@@ -63,7 +65,9 @@ const char* const FirmwareUsage =
     "      every executed instruction (address, words, disassembly, then the registers and flags),\n"
     "      at most N lines (default 1000000), in the debugger's radix, with the names of rom.sym.\n"
     "      --profile writes the time units and instructions of each routine (rom.sym label) to FILE.\n"
-    "      --break, --watch and --stop-on end the run at the first hit, with status 5 and a line";
+    "      --break, --watch and --stop-on end the run at the first hit, with status 5 and a line.\n"
+    "      --replay plays an input recording of the window (Record input...) from the state saved\n"
+    "      beside it (FILE.pv27state) for as many ticks as it was recorded";
 
 namespace {
 
@@ -265,6 +269,22 @@ int RunFirmware(const std::vector<std::string>& arguments)
         if (!loaded.Ok())
             return UsageError("--load-state: " + loaded.Message);
     }
+    // A replay starts from the state saved beside the recording and runs to where it stopped.
+    std::optional<TInputPlayer> player;
+    if (!options.ReplayFile.isEmpty()) {
+        QFile file(options.ReplayFile);
+        InputRecord record;
+        std::string error = file.size() > 64 * 1024 * 1024    ? "the file is too large"
+                            : !file.open(QIODevice::ReadOnly) ? file.errorString().toStdString()
+                                                              : ParseInputRecord(file.readAll().toStdString(), record);
+        if (!error.empty())
+            return UsageError("--replay: " + options.ReplayFile.toStdString() + ": " + error);
+        const std::string start = StartStateFile(QFile::encodeName(options.ReplayFile).toStdString());
+        if (const StateCheck loaded = LoadStateFile(start, false); !loaded.Ok())
+            return UsageError("--replay: " + start + ": " + loaded.Message);
+        options.Ticks = record.EndSlice;
+        player.emplace(std::move(record));
+    }
 
     // The trace goes to a temporary file that replaces FILE only once it is whole; a device or a
     // FIFO is written to directly (SaveStream.h).
@@ -329,6 +349,10 @@ int RunFirmware(const std::vector<std::string>& arguments)
             Warn("the close key ended the run at tick " + std::to_string(tick));
             ended = true;
             break;
+        }
+        if (player) {
+            player->Before();
+            player->SliceRan();
         }
         if (session) {
             session->RunSlice([&](const StopReason& reason) {

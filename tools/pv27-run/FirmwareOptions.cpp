@@ -225,7 +225,7 @@ bool ParseStopOn(const std::string& value, FirmwareOptions& options)
 constexpr Cli::OptionSpec OptionSpecs[] = {
     {"--dir"}, {"--ticks"}, {"--key"}, {"--type"}, {"--halt"}, {"--lcd"}, {"--state"}, {"--save-ram", false},
     {"--no-ram", false}, {"--load-state"}, {"--save-state"}, {"--trace"}, {"--trace-limit"}, {"--until"},
-    {"--dump"}, {"--expect"}, {"--profile"}, {"--break"}, {"--watch"}, {"--stop-on"},
+    {"--dump"}, {"--expect"}, {"--profile"}, {"--break"}, {"--watch"}, {"--stop-on"}, {"--replay"},
 };
 // clang-format on
 
@@ -274,6 +274,8 @@ int ParseFirmwareOptions(const std::vector<std::string>& arguments, FirmwareOpti
             good = ParseLcd(value, options);
         } else if (option == "--load-state") {
             options.LoadState = FromStartFolder(value);
+        } else if (option == "--replay" && !value.empty()) {
+            options.ReplayFile = FromStartFolder(value);
         } else if (option == "--save-state") {
             options.SaveState = FromStartFolder(value);
         } else if (option == "--trace" && !value.empty()) {

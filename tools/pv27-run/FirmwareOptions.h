@@ -64,6 +64,7 @@ struct FirmwareOptions {
     bool SaveRam = false;
     bool NoRam = false;
     QString LoadState, SaveState;
+    QString ReplayFile; // --replay: a window's input recording, played from the state beside it
     QString TraceFile;
     int64_t TraceLimit = InstructionTrace::DefaultLimit;
     bool TraceLimitGiven = false;
