@@ -1,8 +1,10 @@
 // The program's entry: the application, the main window (the device) and the debug window.
 #include "dapport/DapPort.h"
+#include "dapport/DebugPortItem.h"
 #include "debugger/DebugSession.h"
 #include "debugwindow/DebugForm.h"
 #include "frontpanel/Main.h"
+#include "frontpanel/MainMenu.h"
 #include "session/RunFolder.h"
 #include "host/TerminationSignals.h"
 #include "host/Warning.h"
@@ -61,9 +63,11 @@ int main(int argc, char** argv)
     DebugSession engine;
     DapPort dapPort(engine);
     mainForm.RunsElsewhere = [&dapPort] { return dapPort.Tick(); };
+    const quint16 debugPort = commandLine.DapPort > 0 ? quint16(commandLine.DapPort) : DefaultDebugPort;
     if (commandLine.DapPort > 0)
-        if (const QString error = dapPort.Listen(quint16(commandLine.DapPort)); !error.isEmpty())
+        if (const QString error = dapPort.Listen(debugPort); !error.isEmpty())
             ShowWarning(error);
+    AddDebugPortItem(mainForm.Menu().Menu, mainForm.Menu().KeyboardMap, dapPort, debugPort);
 
     return application.exec();
 }
