@@ -5,6 +5,7 @@
 #include "debugwindow/DebugForm.h"
 #include "frontpanel/Main.h"
 #include "frontpanel/MainMenu.h"
+#include "frontpanel/ScreenFit.h"
 #include "session/RunFolder.h"
 #include "host/TerminationSignals.h"
 #include "host/Warning.h"
@@ -57,7 +58,19 @@ int main(int argc, char** argv)
 
     // Created hidden; F3 and the run slice show it, which pauses emulation.
     TDebugForm debugForm;
-    mainForm.ShowDebugWindow = [&debugForm] { debugForm.ShowWindow(); };
+    // The debug window comes back where the user last had it, on a screen that exists.
+    if (const std::optional<QPoint> place = mainForm.Remembered.Place(QStringLiteral("Debug")))
+        debugForm.move(KeepOnScreen(QRect(*place, debugForm.frameGeometry().size()), mainForm.ScreenAreas()));
+    bool debugShown = false;
+    mainForm.ShowDebugWindow = [&debugForm, &debugShown] {
+        debugShown = true;
+        debugForm.ShowWindow();
+    };
+    mainForm.EndProgram = [&mainForm, &debugForm, &debugShown] {
+        if (debugShown)
+            mainForm.Remembered.RememberPlace(QStringLiteral("Debug"), debugForm.pos());
+        QCoreApplication::exit(0);
+    };
 
     // The debugger's engine, and the port through which an editor's debugger drives it.
     DebugSession engine;

@@ -87,7 +87,14 @@ void PaintPressedKey(QPainter& painter, int32_t key)
         return;
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.fillRect(r, QColor(0, 0, 0, 110));
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The key's own rounded shape (the picture's keys have these radii), so that no square corner
+    // covers the face around it.
+    const qreal radius = r.height() >= 50 ? 6 : 4;
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(r), radius, radius);
+    painter.setClipPath(shape, Qt::IntersectClip);
+    painter.fillPath(shape, QColor(0, 0, 0, 110));
     // Shadow along the upper and left edges, light along the lower and right ones: pressed in.
     painter.fillRect(QRect(r.left(), r.top(), r.width(), 2), QColor(0, 0, 0, 150));
     painter.fillRect(QRect(r.left(), r.top(), 2, r.height()), QColor(0, 0, 0, 150));

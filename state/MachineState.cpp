@@ -82,7 +82,7 @@ uint32_t ReadU32(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 
 StateCheck Parse(const std::vector<uint8_t>& bytes, Image& image)
 {
     if (bytes.size() < sizeof StateMagic || std::memcmp(bytes.data(), StateMagic, sizeof StateMagic) != 0)
-        return Refuse(StateProblem::NotAState, "The file is no save state of this emulator.");
+        return Refuse(StateProblem::NotAState, "The file is not a save state of this emulator.");
     if (bytes.size() < StateHeaderSize)
         return Refuse(StateProblem::Truncated, "The save state is cut short: its header is incomplete.");
     const uint32_t version = ReadU32(bytes.data() + 8);

@@ -386,6 +386,38 @@ TEST_F(WindowMenu, RecordedInputReplaysToTheSameMachineState)
     EXPECT_EQ(SaveMachineState(), end);
 }
 
+TEST_F(WindowMenu, TabHeldRunsUnlimitedAndPressesNoKey)
+{
+    auto form = ShowForm();
+    Ticks(*form, 2);
+    const auto counted = [&](int ticks) {
+        const uint16_t before = R0.Word();
+        Ticks(*form, ticks);
+        return uint16_t(R0.Word() - before);
+    };
+    const uint16_t normal = counted(3);
+    SendKey(form.get(), QEvent::KeyPress, Qt::Key_Tab, {}, "\t");
+    EXPECT_EQ(KeyIndex2, 0);
+    EXPECT_TRUE(form->Badges().contains("FAST"));
+    const uint16_t fast = counted(3);
+    EXPECT_GT(fast, 2 * normal);
+    SendKey(form.get(), QEvent::KeyRelease, Qt::Key_Tab, {}, "\t");
+    EXPECT_TRUE(form->Badges().isEmpty());
+    EXPECT_EQ(form->Choices.Speed, 1); // nothing remembered of it
+    EXPECT_LE(std::abs(int(counted(3)) - int(normal)), 2);
+}
+
+TEST_F(WindowMenu, AboutNamesVersionLicenceQtAndTheRunFolder)
+{
+    auto form = ShowForm();
+    form->Menu().About->trigger();
+    ASSERT_EQ(Informed.size(), 1);
+    for (const QString& part : {QStringLiteral("version " PV27_TEST_VERSION), QStringLiteral("MIT"),
+                                QString::fromLatin1(qVersion()), QDir::currentPath().toHtmlEscaped(),
+                                QStringLiteral("README.md"), QStringLiteral("docs/")})
+        EXPECT_TRUE(Informed[0].contains(part)) << part.toStdString();
+}
+
 TEST(InputRecord, TextRoundTripsAndBadTextIsRefused)
 {
     InputRecord record;

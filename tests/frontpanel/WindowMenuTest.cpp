@@ -158,7 +158,7 @@ TEST_F(WindowMenu, StatesThroughTheDialogsAndEveryRefusal)
     QByteArray corrupt = good;
     corrupt[100] = char(corrupt[100] ^ 0x40);
     refused("corrupt", corrupt, "checksum");
-    refused("foreign", BitmapBytes(PlacePicture(8, 8)), "no save state");
+    refused("foreign", BitmapBytes(PlacePicture(8, 8)), "not a save state");
     QByteArray newer = good;
     newer[8] = char(StateFormatVersion + 1);
     refused("newer", newer, "newer version");
