@@ -8,6 +8,7 @@
 #include "Screenshots.h"
 #include "Shortcuts.h"
 #include "StateCommands.h"
+#include "RunFiles.h"
 #include "core/Cpu.h"
 #include "host/Clock.h"
 #include "host/IniFile.h"
@@ -181,10 +182,8 @@ void TMainForm::FormClose()
     RefreshTimer.stop();
     CursorTimer.stop();
     WatchTimer.stop();
-    if (gif.Active())
-        StopLcdRecording();
-    if (inputRecorder)
-        StopInputRecording();
+    StopLcdRecording();
+    StopInputRecording();
     if (placeChosen && !fullScreen)
         Remembered.RememberPlace(QStringLiteral("Main"), pos());
     CloseMachine(RamImage); // saves "ram.bin" unless it could not be read at start-up
@@ -200,37 +199,22 @@ void TMainForm::OnRunTimer()
     // The paste types only while the processor runs, so that the firmware sees every key.
     if (Paste.Active() && !EmulationPaused && SkipTicks == 0 && Paste.Tick())
         QTimer::singleShot(0, this, [this] { PasteEnded(); });
-    const bool hooked = inputRecorder || player;
+    const bool hooked = recordings.Hooked();
     RunTick(fastForward ? 0 : Choices.Speed, runSliceShowDebugWindow, std::chrono::steady_clock::now,
-            hooked ? std::function<bool()>([this] { return BeforeSlice(); }) : std::function<bool()>());
-    if (!hooked)
-        ++slices; // the emulated clock of an LCD recording needs no more than ticks
-    if (gif.Active() && !gif.AddFrame(LcdScreenshot(Pictures.LcdBuffer, 2, Pictures.LcdBackground), EmulatedMilliseconds()))
-        StopLcdRecording();
-    if (player && player->Done()) {
-        player.reset();
-        ShowMessage(QStringLiteral("Replay finished"));
-        RepaintOverlays();
-    }
+            hooked ? std::function<bool()>([this] { return recordings.BeforeSlice(); }) : std::function<bool()>());
+    const QImage lcd = recordings.RecordingLcd() ? LcdScreenshot(Pictures.LcdBuffer, 2, Pictures.LcdBackground) : QImage();
+    if (const std::optional<RecordingOutcome> outcome = recordings.TickRan(hooked, lcd))
+        Show(*outcome);
 }
 
-bool TMainForm::BeforeSlice()
+void TMainForm::Show(const RecordingOutcome& outcome)
 {
-    if (player) {
-        if (player->Done())
-            return false;
-        player->Before();
-        player->SliceRan();
-    }
-    if (inputRecorder) {
-        inputRecorder->Sample();
-        inputRecorder->SliceRan();
-    }
-    ++slices;
-    return true;
+    if (!outcome.Message.isEmpty())
+        ShowMessage(outcome.Message);
+    if (!outcome.Warning.isEmpty())
+        ShowWarning(outcome.Warning);
+    RepaintOverlays();
 }
-
-int64_t TMainForm::EmulatedMilliseconds() const { return slices * RunInterval; }
 
 // The LCD's refresh step: an idle refresh draws nothing and asks for no repaint.
 void TMainForm::OnRefreshTimer()
@@ -264,7 +248,7 @@ void TMainForm::FormKeyUp(uint16_t /*virtualKey*/) { Keys::FormKeyUp(); }
 void TMainForm::FormMouseDown(Qt::MouseButton button, int x, int y)
 {
     // A replay alone presses the device's keys; the window still moves.
-    if (player && button == Qt::LeftButton && FindKeyAt(x, y) <= FaceKeyCount)
+    if (recordings.Replaying() && button == Qt::LeftButton && FindKeyAt(x, y) <= FaceKeyCount)
         return;
     // A device key pressed by hand ends a paste under way.
     if (button == Qt::LeftButton && Paste.Active() && FindKeyAt(x, y) <= FaceKeyCount)
@@ -397,7 +381,7 @@ void TMainForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     // A replay alone presses the device's keys.
-    if (player)
+    if (recordings.Replaying())
         return;
     // Any device key ends a paste under way; Escape only ends it.
     if (Paste.Active()) {
@@ -521,7 +505,7 @@ void TMainForm::Perform(const MenuAction& action)
         break;
     }
     case MenuCommand::RecordLcd:
-        if (gif.Active())
+        if (recordings.RecordingLcd())
             StopLcdRecording();
         else if (const QString file = AskFile(true, QStringLiteral("Recordings"), QStringLiteral("Record LCD"),
                                               QStringLiteral("pv27-lcd.gif"), QStringLiteral("GIF pictures (*.gif)"),
@@ -530,7 +514,7 @@ void TMainForm::Perform(const MenuAction& action)
             StartLcdRecording(file);
         break;
     case MenuCommand::RecordInput:
-        if (inputRecorder)
+        if (recordings.RecordingInput())
             StopInputRecording();
         else if (const QString file = AskFile(true, QStringLiteral("Recordings"), QStringLiteral("Record input"),
                                               QStringLiteral("pv27.pv27input"),
@@ -561,8 +545,8 @@ MenuState TMainForm::CurrentMenuState() const
     state.FullScreen = fullScreen;
     state.LargestZoom = FittingZoom(QSize(FaceWidth, FaceHeight), ZoomChoices[std::size(ZoomChoices) - 1], AvailableArea());
     state.CanUndoLoad = CanUndoLoad();
-    state.RecordingLcd = gif.Active();
-    state.RecordingInput = inputRecorder.has_value();
+    state.RecordingLcd = recordings.RecordingLcd();
+    state.RecordingInput = recordings.RecordingInput();
     return state;
 }
 
@@ -617,8 +601,7 @@ bool TMainForm::LoadStateFrom(const QString& file)
         return false;
     undoState = result.Before;
     // A recording goes on only over the machine it began with.
-    if (inputRecorder)
-        StopInputRecording();
+    StopInputRecording();
     // Held keys are the user's hands, not the machine's.
     StopPaste();
     KeyIndex1 = 0;
@@ -774,80 +757,35 @@ QString TMainForm::QuickScreenshot()
 
 void TMainForm::StartLcdRecording(const QString& file)
 {
-    gif.Start(file);
-    gif.AddFrame(LcdScreenshot(Pictures.LcdBuffer, 2, Pictures.LcdBackground), EmulatedMilliseconds());
-    ShowMessage(QStringLiteral("Recording the LCD to ") + QFileInfo(file).fileName());
-    RepaintOverlays();
+    Show(recordings.StartLcd(file, LcdScreenshot(Pictures.LcdBuffer, 2, Pictures.LcdBackground)));
 }
 
 void TMainForm::StopLcdRecording()
 {
-    if (!gif.Active())
-        return;
-    const int frames = gif.FrameCount();
-    const QString file = gif.File();
-    if (const QString warning = gif.Finish(EmulatedMilliseconds()); !warning.isEmpty()) {
-        ShowMessage(QStringLiteral("Saving the recording failed"));
-        ShowWarning(warning);
-    } else {
-        ShowMessage(QStringLiteral("LCD recorded: %1 (%2 frames)").arg(QFileInfo(file).fileName()).arg(frames));
-    }
-    RepaintOverlays();
+    if (recordings.RecordingLcd())
+        Show(recordings.StopLcd());
 }
 
-void TMainForm::StartInputRecording(const QString& file)
-{
-    player.reset();
-    if (const QString warning = SaveStateToFile(QString::fromStdString(StartStateFile(file.toStdString())));
-        !warning.isEmpty()) {
-        ShowMessage(QStringLiteral("Recording the input failed"));
-        ShowWarning(warning);
-        return;
-    }
-    inputRecordFile = file;
-    inputRecorder.emplace();
-    inputRecorder->Start();
-    ShowMessage(QStringLiteral("Recording the input to ") + QFileInfo(file).fileName());
-    RepaintOverlays();
-}
+void TMainForm::StartInputRecording(const QString& file) { Show(recordings.StartInput(file)); }
 
 void TMainForm::StopInputRecording()
 {
-    if (!inputRecorder)
-        return;
-    const InputRecord record = inputRecorder->Finish();
-    inputRecorder.reset();
-    const std::string text = InputRecordText(record);
-    const std::string error = SaveFile(QFile::encodeName(inputRecordFile).toStdString(), text);
-    if (!error.empty()) {
-        ShowMessage(QStringLiteral("Saving the recording failed"));
-        ShowWarning(QStringLiteral("Failed to save the file ") + QFileInfo(inputRecordFile).fileName() +
-                    QStringLiteral(": ") + QString::fromStdString(error));
-    } else {
-        ShowMessage(QStringLiteral("Input recorded: ") + QFileInfo(inputRecordFile).fileName());
-    }
-    RepaintOverlays();
+    if (recordings.RecordingInput())
+        Show(recordings.StopInput());
 }
 
 bool TMainForm::ReplayInputFrom(const QString& file)
 {
-    QFile in(file);
     InputRecord record;
-    std::string error = in.size() > 64 * 1024 * 1024    ? "the file is too large"
-                        : !in.open(QIODevice::ReadOnly) ? in.errorString().toStdString()
-                                                        : ParseInputRecord(in.readAll().toStdString(), record);
-    if (!error.empty()) {
-        ShowWarning(QStringLiteral("Failed to load the file ") + QFileInfo(file).fileName() + QStringLiteral(": ") +
-                    QString::fromStdString(error));
+    if (const RecordingOutcome failed = recordings.ReadReplay(file, record); !failed.Warning.isEmpty()) {
+        Show(failed);
         return false;
     }
-    if (inputRecorder)
-        StopInputRecording();
+    StopInputRecording();
+    recordings.StopReplay();
     if (!LoadStateFrom(QString::fromStdString(StartStateFile(file.toStdString()))))
         return false;
-    player.emplace(std::move(record));
-    ShowMessage(QStringLiteral("Replaying ") + QFileInfo(file).fileName());
-    RepaintOverlays();
+    Show(recordings.Replay(std::move(record), file));
     return true;
 }
 
@@ -857,28 +795,9 @@ void TMainForm::OpenDroppedFile(const QString& file)
     if (name == QLatin1String("rom.bin") || name == QLatin1String("ram.bin")) {
         if (!Dialogs.Confirm(this, QStringLiteral("Restart the device with this %1? The run folder's own is kept as %1.bak.").arg(name)))
             return;
-        const QString target = QDir::current().absoluteFilePath(name);
-        if (QFileInfo(file).absoluteFilePath() != target) {
-            QFile bytes(file);
-            if (bytes.size() > 1024 * 1024 || !bytes.open(QIODevice::ReadOnly)) {
-                ShowWarning(QStringLiteral("Failed to load the file ") + name);
-                return;
-            }
-            const QByteArray content = bytes.readAll();
-            if (QFile::exists(target)) {
-                QFile::remove(target + QStringLiteral(".bak"));
-                if (!QFile::copy(target, target + QStringLiteral(".bak"))) {
-                    ShowWarning(QStringLiteral("Failed to save the file ") + name + QStringLiteral(".bak"));
-                    return;
-                }
-            }
-            if (const std::string error =
-                    SaveFile(QFile::encodeName(target).toStdString(), std::string_view(content.constData(), size_t(content.size())));
-                !error.empty()) {
-                ShowWarning(QStringLiteral("Failed to save the file ") + name + QStringLiteral(": ") +
-                            QString::fromStdString(error));
-                return;
-            }
+        if (const QString warning = ReplaceRunFile(file, name); !warning.isEmpty()) {
+            ShowWarning(warning);
+            return;
         }
         if (name == QLatin1String("ram.bin")) {
             RamImage = LoadMemoryImages();
@@ -1087,11 +1006,11 @@ QStringList TMainForm::Badges() const
         badges << QStringLiteral("FAST");
     else if (Choices.Speed != 1)
         badges << SpeedName(Choices.Speed).toUpper();
-    if (gif.Active())
+    if (recordings.RecordingLcd())
         badges << QStringLiteral("REC LCD");
-    if (inputRecorder)
+    if (recordings.RecordingInput())
         badges << QStringLiteral("REC KEYS");
-    if (player)
+    if (recordings.Replaying())
         badges << QStringLiteral("REPLAY");
     return badges;
 }

@@ -5,9 +5,9 @@
 
 #include "Dialogs.h"
 #include "FaceMessages.h"
-#include "GifRecorder.h"
 #include "Lcd.h"
 #include "MenuCommand.h"
+#include "Recordings.h"
 #include "PasteTyper.h"
 #include "Pictures.h"
 #include "Watch.h"
@@ -135,12 +135,12 @@ public:
     // Recording the LCD as an animated GIF, and the input for an exact replay.
     void StartLcdRecording(const QString& file);
     void StopLcdRecording();
-    bool RecordingLcd() const { return gif.Active(); }
+    bool RecordingLcd() const { return recordings.RecordingLcd(); }
     void StartInputRecording(const QString& file);
     void StopInputRecording();
-    bool RecordingInput() const { return inputRecorder.has_value(); }
+    bool RecordingInput() const { return recordings.RecordingInput(); }
     bool ReplayInputFrom(const QString& file);
-    bool Replaying() const { return player.has_value(); }
+    bool Replaying() const { return recordings.Replaying(); }
     // Types the clipboard's text (PasteText for a given text); Escape or any device key stops it.
     void PasteClipboard();
     void PasteText(const QString& text);
@@ -207,9 +207,8 @@ private:
     // Moves the window so that it lies whole on a screen.
     void KeepWindowOnScreen();
     void RepaintOverlays();
-    // Before every slice of a run tick: the input recording and replay.
-    bool BeforeSlice();
-    int64_t EmulatedMilliseconds() const;
+    // Says what a recording's step came to.
+    void Show(const RecordingOutcome& outcome);
     void SaveSlotPicture(int slot);
     void RefreshSlots();
     QString AskFile(bool save, const QString& kind, const QString& title, const QString& suggested,
@@ -232,11 +231,7 @@ private:
     QElapsedTimer messageClock;
     QTimer messageTimer; // ends the message
     std::vector<uint8_t> undoState;
-    TGifRecorder gif;
-    std::optional<TInputRecorder> inputRecorder;
-    QString inputRecordFile;
-    std::optional<TInputPlayer> player;
-    int64_t slices = 0; // run slices since the start, the emulated clock of recordings
+    TRecordings recordings;
     int32_t shownPressed[2] = {0, 0};
     QImage faceWatch; // the face picture's own watch area, shown while the watch is off
     std::function<void()> runSliceShowDebugWindow;

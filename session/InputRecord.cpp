@@ -3,6 +3,9 @@
 #include "core/Def.h"
 #include "keypad/Keys.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <sstream>
 
 InputFrame CurrentInput(int64_t slice)
@@ -111,4 +114,21 @@ std::string ParseInputRecord(const std::string& text, InputRecord& record)
     if (!ended)
         return "the recording has no end line";
     return {};
+}
+
+std::string ReadInputRecordFile(const std::string& file, InputRecord& record)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::strerror(errno);
+    std::string text;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, size_t(in.gcount()));
+        if (text.size() > MaxInputRecordSize)
+            return "the file is too large for a recording";
+    }
+    if (in.bad())
+        return "the file could not be read";
+    return ParseInputRecord(text, record);
 }

@@ -64,5 +64,8 @@ private:
 std::string InputRecordText(const InputRecord& record);
 // Empty on success, else what is wrong with text (its line number included).
 std::string ParseInputRecord(const std::string& text, InputRecord& record);
+// Reads and parses the recording in file (at most MaxInputRecordSize bytes); empty on success.
+constexpr size_t MaxInputRecordSize = 64 * 1024 * 1024;
+std::string ReadInputRecordFile(const std::string& file, InputRecord& record);
 // The starting state saved beside a recording.
 inline std::string StartStateFile(const std::string& recordFile) { return recordFile + ".pv27state"; }

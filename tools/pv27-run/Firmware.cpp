@@ -272,12 +272,9 @@ int RunFirmware(const std::vector<std::string>& arguments)
     // A replay starts from the state saved beside the recording and runs to where it stopped.
     std::optional<TInputPlayer> player;
     if (!options.ReplayFile.isEmpty()) {
-        QFile file(options.ReplayFile);
         InputRecord record;
-        std::string error = file.size() > 64 * 1024 * 1024    ? "the file is too large"
-                            : !file.open(QIODevice::ReadOnly) ? file.errorString().toStdString()
-                                                              : ParseInputRecord(file.readAll().toStdString(), record);
-        if (!error.empty())
+        if (const std::string error = ReadInputRecordFile(QFile::encodeName(options.ReplayFile).toStdString(), record);
+            !error.empty())
             return UsageError("--replay: " + options.ReplayFile.toStdString() + ": " + error);
         const std::string start = StartStateFile(QFile::encodeName(options.ReplayFile).toStdString());
         if (const StateCheck loaded = LoadStateFile(start, false); !loaded.Ok())
