@@ -56,11 +56,16 @@ int main(int argc, char** argv)
     // Ctrl+C or a logout closes the device as its close key does, so its RAM is saved.
     CloseOnTerminationSignals([&mainForm] { mainForm.close(); });
 
+    // The debugger's engine: the debug window drives it, and the run timer's slice runs through it
+    // so that its breakpoints stop the firmware while the debug window is closed.
+    DebugSession engine;
     // Created hidden; F3 and the run slice show it, which pauses emulation.
-    TDebugForm debugForm;
+    TDebugForm debugForm(SettingsFilePath(), &engine);
     // The debug window comes back where the user last had it, on a screen that exists.
     if (const std::optional<QPoint> place = mainForm.Remembered.Place(QStringLiteral("Debug")))
         debugForm.move(KeepOnScreen(QRect(*place, debugForm.frameGeometry().size()), mainForm.ScreenAreas()));
+    else // beside the device rather than over its display, where the screen has room
+        debugForm.PlaceBeside(mainForm.frameGeometry());
     bool debugShown = false;
     mainForm.ShowDebugWindow = [&debugForm, &debugShown] {
         debugShown = true;
@@ -72,8 +77,11 @@ int main(int argc, char** argv)
         QCoreApplication::exit(0);
     };
 
-    // The debugger's engine, and the port through which an editor's debugger drives it.
-    DebugSession engine;
+    mainForm.RunSliceWith = [&engine, &debugForm] {
+        engine.RunSlice([&debugForm](const StopReason& reason) { debugForm.ShowAt(reason); });
+    };
+
+    // The port through which an editor's debugger drives the engine.
     DapPort dapPort(engine);
     mainForm.RunsElsewhere = [&dapPort] { return dapPort.Tick(); };
     const quint16 debugPort = commandLine.DapPort > 0 ? quint16(commandLine.DapPort) : DefaultDebugPort;

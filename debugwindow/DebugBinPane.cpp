@@ -1,6 +1,7 @@
 #include "DebugBinPane.h"
 
 #include "DebugAddresses.h"
+#include "DebugChanges.h"
 #include "DebugEdits.h"
 #include "debugger/Numbers.h"
 #include "core/Bus.h"
@@ -15,9 +16,12 @@ constexpr int BytesPerLine = 16;
 
 int AsciiColumn() { return WordDigits + BytesPerLine * ByteDigits + 18; }
 int ValueColumn(int cell, int cellWidth) { return WordDigits + 2 + cell * cellWidth; }
-// A RAM size that is no multiple of 16 lets a line run past RamTop: read there, never past Memory.
-uint8_t RamByte(uint32_t a) { return a < MemorySize ? Memory[a] : 0; }
+// The whole address space: RAM, the display memory, and read-only what else the processor reads.
+uint8_t RamByte(uint32_t a) { return ShownByte(uint16_t(a)); }
 uint16_t RamWord(uint16_t a) { return uint16_t(RamByte(a) | (RamByte(a + 1u) << 8)); }
+constexpr int Lines = 0x10000 / BytesPerLine;
+// The first line of the last page that fits in the address space.
+uint16_t LastStart(int rows) { return uint16_t(BytesPerLine * std::max(0, Lines - std::max(1, rows))); }
 QString Text(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 } // namespace
@@ -26,7 +30,7 @@ void TBinPane::BinGroupBoxClick() { editing.ActivateGroup(Controls.GroupBox, Con
 
 void TBinPane::BinBoxScroll(int position)
 {
-    BinStart = uint16_t(BytesPerLine * position + RomEnd);
+    BinStart = uint16_t(BytesPerLine * position);
     editing.ActivateGroup(Controls.GroupBox, Controls.Edit);
 }
 
@@ -41,13 +45,17 @@ void TBinPane::BinPaintBoxPaint(QPainter& painter)
     BeginPanePaint(painter, Controls.PaintBox);
     const CharGrid grid(Controls.PaintBox);
     uint16_t a = BinStart;
-    for (int i = 0; i < grid.Rows && IsRamAddress(a); ++i) {
+    const QPen textPen = painter.pen();
+    for (int i = 0; i < grid.Rows && uint32_t(BinStart) + uint32_t(BytesPerLine * i) < 0x10000; ++i) {
         DrawCellText(painter, grid, 0, i, Text(WordToText(a, '0') + ":"));
         // A word takes the place of two byte cells, so the characters stay where they are.
         for (int e = 0; e < BytesPerLine; e += BinUnit) {
             const uint16_t at = uint16_t(a + e);
             const std::string value = BinUnit == 1 ? ByteToText(RamByte(at), '0') : WordToText(RamWord(at), '0');
+            const bool changed = Changes && (Changes->Byte(at) || (BinUnit == 2 && Changes->Byte(uint16_t(at + 1))));
+            painter.setPen(changed ? QPen(ChangedColor) : textPen);
             DrawCellText(painter, grid, ValueColumn(e, ByteDigits + 1), i, Text(value));
+            painter.setPen(textPen);
         }
         QString characters;
         for (int j = 0; j < BytesPerLine; ++j) {
@@ -63,7 +71,7 @@ void TBinPane::BinPaintBoxPaint(QPainter& painter)
 void TBinPane::UpdateScrollBar()
 {
     const int rows = CharGrid(Controls.PaintBox).Rows;
-    SetScrollParams(Controls.ScrollBar, (BinStart - RomEnd) / BytesPerLine, 0, RamSize / BytesPerLine - rows);
+    SetScrollParams(Controls.ScrollBar, BinStart / BytesPerLine, 0, LastStart(rows) / BytesPerLine);
     Controls.ScrollBar->setPageStep(std::max(1, rows));
 }
 
@@ -87,15 +95,15 @@ void TBinPane::BinPaintBoxMouseDown(int x, int y)
     } else if (c >= firstValue && c < AsciiColumn() && (c - firstValue) % cellWidth < fieldWidth) {
         const int k = (c - firstValue) / cellWidth;
         const uint16_t target = uint16_t(BinStart + BytesPerLine * l + BinUnit * k);
-        if (!IsRamAddress(target))
-            return;
+        if (!EditableByte(target))
+            return; // ROM and I/O are shown, not changed
         editing.EditTarget = target;
         editing.EditMode = EditBinValue;
         Controls.Edit->UpperCase = true;
         editing.PlaceEdit(Controls.PaintBox, Controls.Edit, ValueColumn(k, cellWidth), fieldWidth, l);
     } else if (c >= AsciiColumn() && c < AsciiColumn() + BytesPerLine) {
         const uint16_t target = uint16_t(BinStart + BytesPerLine * l + (c - AsciiColumn()));
-        if (!IsRamAddress(target))
+        if (!EditableByte(target))
             return;
         editing.EditTarget = target;
         editing.EditMode = EditBinChar;
@@ -110,7 +118,7 @@ void TBinPane::BinEditKeyDown(int key)
     const int rows = CharGrid(Controls.PaintBox).Rows;
     const std::string text = Controls.Edit->text().toLatin1().toStdString();
     if (p >= 0 && editing.EditMode == EditNone) {
-        BinStart = uint16_t(BytesPerLine * p + RomEnd);
+        BinStart = uint16_t(BytesPerLine * p);
         UpdateScrollBar();
         Controls.PaintBox->update();
     } else if (IsEnterKey(key) && editing.EditMode == EditBinAddress) {
@@ -118,23 +126,21 @@ void TBinPane::BinEditKeyDown(int key)
         const std::optional<int32_t> address = AddressFromText(Controls.Edit->text(), *editing.Symbols);
         if (!address)
             return;
-        // The whole page must lie in RAM; otherwise the view stays.
-        const uint16_t v = uint16_t(*address) & 0xFFF0;
-        if (IsRamAddress(v) && IsRamAddress(uint16_t(v + BytesPerLine * rows)))
-            BinStart = v;
+        // Any address of the 64 KiB; the page ends at FFFF at the latest.
+        BinStart = std::min<uint16_t>(uint16_t(*address) & 0xFFF0, LastStart(rows));
         editing.EndEdit();
     } else if (IsEnterKey(key) && editing.EditMode == EditBinValue) {
         const uint16_t v = uint16_t(TextToNumber(text, Radix));
-        Memory[editing.EditTarget] = uint8_t(v);
+        StoreShownByte(editing.EditTarget, uint8_t(v));
         if (BinUnit == 2)
-            Memory[editing.EditTarget + 1] = uint8_t(v >> 8);
+            StoreShownByte(uint16_t(editing.EditTarget + 1), uint8_t(v >> 8));
         editing.EndEdit();
     } else if (IsEnterKey(key) && editing.EditMode == EditBinChar) {
         // An empty field has no character to store: the edit closes and the byte stays.
         const QString typed = Controls.Edit->text();
         if (!typed.isEmpty()) {
             const int code = UnicodeToCp1251(typed.front().unicode());
-            Memory[editing.EditTarget] = uint8_t(code >= 0 ? code : '?');
+            StoreShownByte(editing.EditTarget, uint8_t(code >= 0 ? code : '?'));
         }
         editing.EndEdit();
     } else if (key == Qt::Key_Escape) {

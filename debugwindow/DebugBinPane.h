@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class QPainter;
+class TChanges;
 class QRadioButton;
 
 class TBinPane {
@@ -14,8 +15,10 @@ public:
     explicit TBinPane(TPaneEditing& editing) : editing(editing) {}
 
     TPaneControls Controls;
+    // The bytes the last step changed, drawn in another colour; may be null.
+    const TChanges* Changes = nullptr;
 
-    uint16_t BinStart = 0x2000; // a multiple of 16 inside RAM
+    uint16_t BinStart = 0x2000; // a multiple of 16; the page lies below 0x10000
     int BinUnit = 1;            // 1: bytes, 2: words
 
     void BinGroupBoxClick();

@@ -17,10 +17,12 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHideEvent>
 #include <QMap>
 #include <QScreen>
 #include <QShowEvent>
+#include <algorithm>
 #include <type_traits>
 
 namespace {
@@ -84,8 +86,11 @@ QWidget* CreateControl(const ControlRow& row, QWidget* parent)
 
 } // namespace
 
-TDebugForm::TDebugForm(const QString& settingsFile) : QWidget(nullptr, Qt::Window)
+TDebugForm::TDebugForm(const QString& settingsFile, DebugSession* sharedEngine) : QWidget(nullptr, Qt::Window)
 {
+    if (!sharedEngine)
+        ownEngine = std::make_unique<DebugSession>();
+    engine = sharedEngine ? sharedEngine : ownEngine.get();
     setWindowTitle(QStringLiteral("Debug Window"));
     // The desktop's font at the 11-pixel height the layout was drawn for, a little narrowed, so
     // that the longest caption, " Number of steps (decimal) ", fits its 153-pixel group.
@@ -94,6 +99,11 @@ TDebugForm::TDebugForm(const QString& settingsFile) : QWidget(nullptr, Qt::Windo
     captionFont.setStretch(95);
     setFont(captionFont);
     CreateControls();
+    Side = std::make_unique<TSidePanes>(this, *engine, Symbols);
+    Side->OnPointsChanged = [this] {
+        ListPaintBox->update();
+        ListMarginBox->update();
+    };
     ConnectHandlers();
     CreateMenu();
     DebugCreate(settingsFile);
@@ -101,7 +111,12 @@ TDebugForm::TDebugForm(const QString& settingsFile) : QWidget(nullptr, Qt::Windo
         move(display->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
-TDebugForm::~TDebugForm() { StopTrace(); }
+TDebugForm::~TDebugForm()
+{
+    StopTrace();
+    if (engine->Symbols() == &Symbols)
+        engine->SetSymbols(nullptr);
+}
 
 void TDebugForm::CreateControls()
 {
@@ -123,6 +138,7 @@ void TDebugForm::CreateControls()
     find(ListPaintBox, "ListPaintBox");
     find(ListScrollBar, "ListScrollBar");
     find(ListEdit, "ListEdit");
+    find(ListMarginBox, "ListMarginBox");
     find(RegGroupBox, "RegGroupBox");
     find(RegPaintBox, "RegPaintBox");
     find(RegScrollBar, "RegScrollBar");
@@ -148,6 +164,13 @@ void TDebugForm::ConnectHandlers()
     Editing.Symbols = &Symbols;
     List.Controls = {ListGroupBox, ListPaintBox, ListScrollBar, ListEdit};
     Reg.Controls = {RegGroupBox, RegPaintBox, RegScrollBar, RegEdit};
+    Reg.Changes = &Changes;
+    Bin.Changes = &Changes;
+    Run.BeforeStep = [this] { Changes.Before(); };
+    Run.AfterStep = [this] {
+        Changes.After();
+        LastStop = {};
+    };
     Bin.Controls = {BinGroupBox, BinPaintBox, BinScrollBar, BinEdit};
     Editing.Attach({ListGroupBox, RegGroupBox, BinGroupBox, StepGroupBox, TraceGroupBox, BpGroupBox},
                    {List.Controls, Reg.Controls, Bin.Controls});
@@ -158,6 +181,15 @@ void TDebugForm::ConnectHandlers()
     Run.BpEdit = BpEdit;
     Run.HideWindow = [this] { hide(); };
     List.Breakpoint = [this] { return Run.BreakpointShown(); };
+    List.Engine = engine;
+    Run.Engine = engine;
+    engine->SetSymbols(&Symbols);
+    ListMarginBox->OnPaint = [this](QPainter& painter) { List.MarginPaint(painter, ListMarginBox); };
+    ListMarginBox->OnMouseDown = [this](int, int y) {
+        const int32_t address = List.AddressOfLine(CharGrid(ListPaintBox).Line(y));
+        if (address >= 0)
+            ToggleBreakpoint(uint16_t(address));
+    };
 
     ListGroupBox->OnClick = [this] { List.ListGroupBoxClick(); };
     RegGroupBox->OnClick = [this] { Reg.RegGroupBoxClick(); };
@@ -203,10 +235,10 @@ void TDebugForm::ConnectHandlers()
 void TDebugForm::CreateMenu()
 {
     ContextMenu = new QMenu(this);
-    auto add = [this](const char* text, std::initializer_list<Qt::Key> keys, auto handler) {
+    auto add = [this](const char* text, std::initializer_list<QKeyCombination> keys, auto handler) {
         QAction* action = ContextMenu->addAction(QString::fromLatin1(text), this, handler);
         QList<QKeySequence> sequences;
-        for (Qt::Key key : keys)
+        for (QKeyCombination key : keys)
             sequences << QKeySequence(key);
         action->setShortcuts(sequences);
         return action;
@@ -215,6 +247,11 @@ void TDebugForm::CreateMenu()
     StepOverAction = add("Step over", {Qt::Key_F8, Qt::Key_F10}, [this] { Run.StepOver(); });
     RunToBreakpointAction = add("Run to breakpoint", {Qt::Key_F9}, [this] { Run.BpButtonClick(); });
     RunToCursorAction = add("Run to line under cursor", {Qt::Key_F4}, [this] { RunToCursor(); });
+    StepOutAction = add("Step out", {Qt::SHIFT | Qt::Key_F8, Qt::SHIFT | Qt::Key_F11}, [this] { StepOut(); });
+    StepBackAction = add("Step back", {Qt::SHIFT | Qt::Key_F7}, [this] { StepBack(); });
+    ReverseContinueAction = add("Run back to the previous hit", {Qt::SHIFT | Qt::Key_F9}, [this] { ReverseContinue(); });
+    ToggleBreakpointAction = add("Breakpoint on the line under cursor on/off", {Qt::Key_F2},
+                                 [this] { ToggleBreakpointAtCursor(); });
     ContextMenu->addSeparator();
     StartClockAction = add("Start clock", {Qt::Key_F6}, [this] { Run.StartClock(); });
     ContextMenu->addSeparator();
@@ -232,7 +269,9 @@ void TDebugForm::CreateMenu()
     connect(TraceAction, &QAction::triggered, this, [this](bool on) { SwitchTrace(on); });
     ContextMenu->addSeparator();
     CloseAction = add("Close and resume", {Qt::Key_F3}, [this] { hide(); });
-    StepButton->setToolTip(QStringLiteral("Execute one instruction (F7 or F11); step over a jsr: F8 or F10"));
+    StepButton->setToolTip(QStringLiteral("Execute one instruction (F7 or F11); step over a jsr: F8 or F10;\n"
+                                          "step out: Shift+F8 or Shift+F11; step back: Shift+F7;\n"
+                                          "run back to the previous hit: Shift+F9"));
     TraceButton->setToolTip(QStringLiteral("Run this many steps, then show this window again"));
     BpButton->setToolTip(QStringLiteral("Run to the breakpoint (F9); run to the line under the cursor: F4.\n"
                                         "Escape or F3 closes this window and resumes"));
@@ -242,9 +281,12 @@ void TDebugForm::CreateMenu()
         addAction(action);
     }
     // A press on a pane, with either button, opens an edit there: the menu belongs to the rest.
-    for (TPaintBox* pane : {ListPaintBox, RegPaintBox, BinPaintBox})
+    for (TPaintBox* pane : {ListPaintBox, RegPaintBox, BinPaintBox, ListMarginBox})
         pane->setContextMenuPolicy(Qt::PreventContextMenu);
-    Editing.OnRepaint = [this] { UpdateTitle(); };
+    Editing.OnRepaint = [this] {
+        UpdateTitle();
+        Side->Refresh();
+    };
 }
 
 void TDebugForm::contextMenuEvent(QContextMenuEvent* event) { ContextMenu->popup(event->globalPos()); }
@@ -264,16 +306,36 @@ void TDebugForm::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
 }
 
-void TDebugForm::RunToCursor()
+int32_t TDebugForm::AddressAtCursor() const
 {
     const QPoint pointer = ListPaintBox->mapFromGlobal(QCursor::pos());
-    int32_t address = -1;
     if (ListPaintBox->rect().contains(pointer))
-        address = List.AddressOfLine(CharGrid(ListPaintBox).Line(pointer.y()));
-    else if (Editing.EditMode == EditListInstruction)
-        address = Editing.EditTarget;
-    if (address >= 0)
+        return List.AddressOfLine(CharGrid(ListPaintBox).Line(pointer.y()));
+    if (Editing.EditMode == EditListInstruction)
+        return Editing.EditTarget;
+    return -1;
+}
+
+void TDebugForm::RunToCursor()
+{
+    if (const int32_t address = AddressAtCursor(); address >= 0)
         Run.RunTo(uint16_t(address));
+}
+
+void TDebugForm::ToggleBreakpointAtCursor()
+{
+    if (const int32_t address = AddressAtCursor(); address >= 0)
+        ToggleBreakpoint(uint16_t(address));
+}
+
+void TDebugForm::ToggleBreakpoint(uint16_t address)
+{
+    BreakpointList& list = engine->Breakpoints();
+    if (const Breakpoint* existing = list.At(address))
+        list.Remove(existing->Id);
+    else
+        list.Add(address);
+    BreakpointsChanged();
 }
 
 void TDebugForm::SwitchTrace(bool on)
@@ -323,9 +385,77 @@ void TDebugForm::UpdateTitle()
         title += QStringLiteral(" (F6 starts it)");
     else if (state != ProcessorState::Waiting)
         title += QStringLiteral(", ") + QString::fromLatin1(ClockText().data(), qsizetype(ClockText().size()));
+    if (LastStop.Stopped())
+        title += QStringLiteral(" - ") + QString::fromStdString(StopText(LastStop));
     if (Trace.Active())
         title += QStringLiteral(" - tracing to ") + QFileInfo(Trace.FileName()).fileName();
     setWindowTitle(title);
+}
+
+void TDebugForm::BreakpointsChanged()
+{
+    ListPaintBox->update();
+    ListMarginBox->update();
+    Side->Refresh();
+}
+
+void TDebugForm::StepOut()
+{
+    Editing.EndEdit();
+    if (!engine->BeginStepOut()) {
+        LastStop = {StopKind::NoFrame, 0, 0, false, PC.Word()};
+        UpdateTitle();
+        return;
+    }
+    Changes.Before();
+    TraceCount = -1;
+    BreakAddress = -1;
+    hide();
+}
+
+void TDebugForm::AfterStepHere(const StopReason& reason)
+{
+    Changes.After();
+    LastStop = reason.Kind == StopKind::StepDone ? StopReason{} : reason;
+    List.FollowPc();
+    Editing.EndEdit();
+    Editing.RepaintPanes();
+}
+
+void TDebugForm::StepBack()
+{
+    Changes.Before();
+    AfterStepHere(engine->StepBack());
+}
+
+void TDebugForm::ReverseContinue()
+{
+    Changes.Before();
+    AfterStepHere(engine->ReverseContinue());
+}
+
+void TDebugForm::PlaceBeside(const QRect& device)
+{
+    const QScreen* display = QGuiApplication::screenAt(device.center());
+    if (!display)
+        display = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!display)
+        return;
+    const QRect room = display->availableGeometry();
+    const QSize size = frameGeometry().size();
+    constexpr int Gap = 8;
+    const int top = std::clamp(device.top(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height()));
+    if (device.right() + Gap + size.width() <= room.right() + 1)
+        move(device.right() + 1 + Gap, top);
+    else if (device.left() - Gap - size.width() >= room.left())
+        move(device.left() - Gap - size.width(), top);
+}
+
+void TDebugForm::ShowAt(const StopReason& reason)
+{
+    LastStop = reason;
+    ShowWindow();
+    UpdateTitle();
 }
 
 void TDebugForm::ShowWindow()
@@ -356,9 +486,11 @@ void TDebugForm::FitRadix()
     BpEdit->UpperCase = AddressFieldUpperCase(Symbols);
     // Room for a line of the binary editor at 8 pixels a character.
     FormWidth = 8 * (WordDigits + 16 * ByteDigits + 34) + 65;
-    resize(FormWidth - FrameWidth, height());
+    setMinimumSize(FormWidth - FrameWidth + TSidePanes::Width, DesignWindowHeight - FrameHeight);
+    resize(FormWidth - FrameWidth + TSidePanes::Width, height());
     anchors.Place(BinGroupBox, QRect(BinGroupBox->pos(), QSize(FormWidth - 24, BinGroupBox->height())),
                   AnchorLeftTopBottom);
+    LayoutPanes();
     for (QAction* action : RadixActions->actions())
         action->setChecked(action->data().toInt() == Radix);
 }
@@ -382,6 +514,9 @@ void TDebugForm::DebugShow()
     EmulationPaused = true;
     TraceCount = -1;
     BreakAddress = -1;
+    engine->CancelGoal();
+    Changes.After();
+    Side->Refresh();
     List.SetListOrigin(PC.Word());
     ListEdit->setFocus(Qt::OtherFocusReason);
     // The lines of the run so far go out to the trace's temporary file; at its limit the trace ends
@@ -402,6 +537,8 @@ void TDebugForm::DebugHide()
 {
     Editing.EndEdit();
     hide();
+    LastStop = {};
+    Changes.Before();
     SkipTicks = 30;
     EmulationPaused = false;
 }
@@ -432,6 +569,24 @@ void TDebugForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     anchors.ParentResized(this);
+    LayoutPanes();
+}
+
+void TDebugForm::LayoutPanes()
+{
+    if (!Side)
+        return;
+    const int dx = std::max(0, width() - minimumWidth());
+    const int dy = std::max(0, height() - minimumHeight());
+    const int top = dy / 2, bottom = dy - top;
+    constexpr int PaneHeight = 161;
+    ListGroupBox->setGeometry(8, 8, 313 + dx, PaneHeight + top);
+    RegGroupBox->setGeometry(328 + dx, 8, 121, PaneHeight + top);
+    StepGroupBox->move(456 + dx, 8);
+    TraceGroupBox->move(456 + dx, 64);
+    BpGroupBox->move(456 + dx, 120);
+    BinGroupBox->setGeometry(8, 176 + top, FormWidth - 24 + dx, PaneHeight + bottom);
+    Side->Layout(FormWidth - FrameWidth + dx, 8, PaneHeight + top, PaneHeight + bottom);
 }
 
 // No control of the window is a tab stop.

@@ -4,13 +4,16 @@
 #pragma once
 
 #include "DebugBinPane.h"
+#include "DebugChanges.h"
 #include "DebugControls.h"
 #include "DebugLayout.h"
 #include "DebugListPane.h"
 #include "DebugPaneEditing.h"
 #include "DebugRegPane.h"
 #include "DebugRunControls.h"
+#include "DebugSidePanes.h"
 #include "DebugTrace.h"
+#include "debugger/DebugSession.h"
 #include "debugger/Symbols.h"
 #include "session/Settings.h"
 
@@ -24,16 +27,45 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TDebugForm : public QWidget {
 public:
-    // Runs DebugCreate with the settings file settingsFile. The window stays hidden.
-    explicit TDebugForm(const QString& settingsFile = SettingsFilePath());
+    // Runs DebugCreate with the settings file settingsFile. The window stays hidden. engine is the
+    // debugger's engine the window drives, shared with the main window's run slice; without one the
+    // window makes its own.
+    explicit TDebugForm(const QString& settingsFile = SettingsFilePath(), DebugSession* engine = nullptr);
     ~TDebugForm() override;
 
     // What key F3 of the main window and the run slice call: shows the window (which pauses
     // emulation and lists from PC) and brings it to the front.
     void ShowWindow();
+    // What the engine's run slice calls when it stops: shows the window at the stop, saying why.
+    void ShowAt(const StopReason& reason);
+
+    DebugSession& Engine() { return *engine; }
+    // Why the window last opened from a run (StopKind::None: from F3, or nothing to say).
+    StopReason LastStop;
+
+    // F2 and a click in the listing's margin: a breakpoint of the engine at address on or off.
+    void ToggleBreakpoint(uint16_t address);
+    // F2: toggles the breakpoint on the line under the mouse pointer in the listing (or of the
+    // open instruction edit).
+    void ToggleBreakpointAtCursor();
+    // After a change of the engine's breakpoints or watchpoints: the listing's marks and the lists.
+    void BreakpointsChanged();
+
+    // Shift+F8: runs until the routine PC is in has returned, with the window closed; with no
+    // routine to step out of the window says so and nothing runs.
+    void StepOut();
+    // Shift+F7: undoes the last executed instruction.
+    void StepBack();
+    // Shift+F9: back to the previous breakpoint or watchpoint hit, else to the history's start.
+    void ReverseContinue();
+
+    // Places the window beside device (a frame's rectangle on the screen), right of it where the
+    // screen has room, else left of it; where neither fits it stays where it is.
+    void PlaceBeside(const QRect& device);
 
     // The edit modes under the names the handlers use.
     using enum EditModeKind;
@@ -47,6 +79,7 @@ public:
     TPaintBox* ListPaintBox = nullptr;
     QScrollBar* ListScrollBar = nullptr;
     TDebugEdit* ListEdit = nullptr;
+    TPaintBox* ListMarginBox = nullptr; // left of the listing: the breakpoints' dots
     TGroupBox* RegGroupBox = nullptr;
     TPaintBox* RegPaintBox = nullptr;
     QScrollBar* RegScrollBar = nullptr;
@@ -77,18 +110,26 @@ public:
     TRegPane Reg{Editing};
     TBinPane Bin{Editing};
     TRunControls Run{Editing, List};
+    // What the last step or run changed, which the register and memory panes colour.
+    TChanges Changes;
+    // The call stack, the counters and the list of breakpoints and watchpoints, right of the panes.
+    std::unique_ptr<TSidePanes> Side;
 
     // The window's own menu (the context menu of its background and group frames), also reached
     // by the keys of its items.
     QMenu* ContextMenu = nullptr;
-    QAction* StepAction = nullptr;            // F7, F11
-    QAction* StepOverAction = nullptr;        // F8, F10
-    QAction* RunToBreakpointAction = nullptr; // F9
-    QAction* RunToCursorAction = nullptr;     // F4
-    QAction* CloseAction = nullptr;           // F3; Escape with no edit open
-    QAction* StartClockAction = nullptr;      // F6
-    QActionGroup* RadixActions = nullptr;     // "Radix 8", "Radix 10", "Radix 16"
-    QAction* TraceAction = nullptr;           // checked while the instruction trace is on
+    QAction* StepAction = nullptr;             // F7, F11
+    QAction* StepOverAction = nullptr;         // F8, F10
+    QAction* RunToBreakpointAction = nullptr;  // F9
+    QAction* RunToCursorAction = nullptr;      // F4
+    QAction* CloseAction = nullptr;            // F3; Escape with no edit open
+    QAction* StartClockAction = nullptr;       // F6
+    QAction* ToggleBreakpointAction = nullptr; // F2
+    QAction* StepOutAction = nullptr;          // Shift+F8, Shift+F11
+    QAction* StepBackAction = nullptr;         // Shift+F7
+    QAction* ReverseContinueAction = nullptr;  // Shift+F9
+    QActionGroup* RadixActions = nullptr;      // "Radix 8", "Radix 10", "Radix 16"
+    QAction* TraceAction = nullptr;            // checked while the instruction trace is on
 
     // The instruction trace the menu switches on and off.
     TTraceToFile Trace;
@@ -134,5 +175,16 @@ private:
     // Ends the trace; a file that could not be written whole is warned about.
     void StopTrace();
 
+    // Places the groups for the window's size: the listing and the memory pane take what the
+    // window has grown by, the registers and the run controls keep their size.
+    void LayoutPanes();
+    // After a step or a run back: the panes at the new PC with its changes coloured.
+    void AfterStepHere(const StopReason& reason);
+
+    // The line of the listing under the mouse pointer, else of the open instruction edit; -1: none.
+    int32_t AddressAtCursor() const;
+
     TAnchors anchors;
+    std::unique_ptr<DebugSession> ownEngine;
+    DebugSession* engine = nullptr;
 };

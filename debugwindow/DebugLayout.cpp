@@ -9,6 +9,7 @@ const ControlRow DebugLayout[] = {
     {"ListGroupBox",    ControlKind::GroupBox,    "",              8,   8,  313, 161, " Disassembly ",                 0, AnchorTopLeft,        0,   StyleNone},
     {"ListPaintBox",    ControlKind::PaintBox,    "ListGroupBox",  8,  16,  273, 137, "",                              0, AnchorAll,            0,   StyleNone},
     {"ListScrollBar",   ControlKind::ScrollBar,   "ListGroupBox",  287, 16,  17, 137, "",                              0, AnchorTopRightBottom, 100, StyleNone},
+    {"ListMarginBox",   ControlKind::PaintBox,    "ListGroupBox",  1,  16,    7, 137, "",                              0, AnchorLeftTopBottom,  0,   StyleNone},
     {"ListEdit",        ControlKind::Edit,        "ListGroupBox",  0,   0,    0,   0, "",                              0, AnchorTopLeft,        0,   StyleInPlace},
     {"RegGroupBox",     ControlKind::GroupBox,    "",              328, 8,  121, 161, " Registers ",                   0, AnchorTopLeft,        0,   StyleNone},
     {"RegPaintBox",     ControlKind::PaintBox,    "RegGroupBox",   8,  16,   81, 137, "",                              0, AnchorAll,            0,   StyleNone},

@@ -2,6 +2,7 @@
 
 #include "DebugAddresses.h"
 #include "DebugEdits.h"
+#include "debugger/DebugSession.h"
 #include "debugger/Numbers.h"
 #include "debugger/Pdp11dis.h"
 #include "debugger/Symbols.h"
@@ -46,6 +47,17 @@ void FrameLine(QPainter& painter, const CharGrid& grid, int line, int width)
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.drawRect(QRect(0, line * grid.Ch, width, grid.Ch).adjusted(0, 0, -1, -1));
     painter.restore();
+}
+
+// The engine's breakpoints at address: 0 none, 1 one of them enabled, 2 all of them disabled.
+int EngineBreakpoint(DebugSession* engine, uint16_t address)
+{
+    int found = 0;
+    if (engine)
+        for (const Breakpoint& b : engine->Breakpoints().All())
+            if (b.Address == address)
+                found = b.Enabled ? 1 : (found == 1 ? 1 : 2);
+    return found;
 }
 
 } // namespace
@@ -113,15 +125,36 @@ void TListPane::ListPaintBoxPaint(QPainter& painter)
             painter.setPen(textPen);
             continue;
         }
-        MarkLine(painter, grid, i, width, a == pc, breakpoint == a);
+        const bool marked = breakpoint == a || EngineBreakpoint(Engine, a) == 1;
+        MarkLine(painter, grid, i, width, a == pc, marked);
         DrawCellText(painter, grid, 0, i, Text(WordToText(a, '0') + ":"));
         const DisassembledInstruction instruction = DisassembleInstruction(a, editing.Symbols);
         DrawCellText(painter, grid, WordDigits + 2, i, Text(instruction.Mnemonic));
         DrawCellText(painter, grid, WordDigits + 8, i, Text(instruction.Operands));
-        if (a == pc && breakpoint == a)
+        if (a == pc && marked)
             FrameLine(painter, grid, i, width);
     }
     SetScrollBar(after);
+}
+
+void TListPane::MarginPaint(QPainter& painter, const TPaintBox* margin)
+{
+    const CharGrid grid(Controls.PaintBox);
+    uint16_t after = 0;
+    const std::vector<ListLine> lines = PageLines(after);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int size = std::min(margin->width() - 1, grid.Ch - 4);
+    for (int i = 0; i < int(lines.size()); ++i) {
+        if (lines[size_t(i)].Label)
+            continue;
+        const int state = EngineBreakpoint(Engine, lines[size_t(i)].Address);
+        if (state == 0)
+            continue;
+        const QRectF dot((margin->width() - size) / 2.0, i * grid.Ch + (grid.Ch - size) / 2.0, size, size);
+        painter.setPen(BreakpointFrameColor);
+        painter.setBrush(state == 1 ? QBrush(BreakpointFrameColor) : QBrush(Qt::NoBrush));
+        painter.drawEllipse(dot);
+    }
 }
 
 bool TListPane::Shows(uint16_t address) const

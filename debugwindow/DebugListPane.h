@@ -10,6 +10,8 @@
 #include <vector>
 
 class QPainter;
+class DebugSession;
+class TPaintBox;
 
 class TListPane {
 public:
@@ -23,6 +25,8 @@ public:
 
     // The breakpoint the window would run to, marked in the listing; negative: none.
     std::function<int32_t()> Breakpoint;
+    // The engine whose breakpoints the listing marks too; may be null.
+    DebugSession* Engine = nullptr;
 
     void SetListOrigin(uint16_t address);
     // True when one of the lines shown starts at address.
@@ -44,6 +48,9 @@ public:
     void ListGroupBoxClick();
     void ListBoxScroll(int position);
     void ListPaintBoxPaint(QPainter& painter);
+    // The margin beside the listing: a dot on each line with a breakpoint of the engine (a ring
+    // when it is disabled).
+    void MarginPaint(QPainter& painter, const TPaintBox* margin);
     void ListPaintBoxMouseDown(int x, int y);
     void ListEditKeyDown(int key);
     void ListEditChange();

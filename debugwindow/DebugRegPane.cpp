@@ -1,5 +1,6 @@
 #include "DebugRegPane.h"
 
+#include "DebugChanges.h"
 #include "DebugEdits.h"
 #include "debugger/Numbers.h"
 #include "debugger/ProcessorState.h"
@@ -91,7 +92,11 @@ void TRegPane::RegPaintBoxPaint(QPainter& painter)
             DrawCellText(painter, grid, 0, j, QString::fromLatin1(ClockText().data(), qsizetype(ClockText().size())));
         } else if (k <= ControlIndex) {
             DrawCellText(painter, grid, 0, j, QString::fromLatin1(RegisterLabels[k]));
+            const QPen pen = painter.pen();
+            if (Changes && Changes->Register(k))
+                painter.setPen(ChangedColor);
             DrawCellText(painter, grid, ValueColumn, j, QString::fromStdString(WordToText(RegisterValue(k), '0')));
+            painter.setPen(pen);
         }
     }
     UpdateScrollBar();

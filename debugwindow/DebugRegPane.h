@@ -1,6 +1,8 @@
 // The register pane: R0..PC and PSW, one a line from RegTop, with the flag letters on the last line.
 #pragma once
 
+class TChanges;
+
 #include "DebugPaneEditing.h"
 
 class QPainter;
@@ -10,6 +12,8 @@ public:
     explicit TRegPane(TPaneEditing& editing) : editing(editing) {}
 
     TPaneControls Controls;
+    // The registers the last step changed, drawn in another colour; may be null.
+    const TChanges* Changes = nullptr;
 
     int RegTop = 0; // the register index on the first line
 

@@ -2,6 +2,7 @@
 
 #include "DebugAddresses.h"
 #include "DebugEdits.h"
+#include "debugger/DebugSession.h"
 #include "debugger/Numbers.h"
 #include "debugger/Pdp11dis.h"
 #include "debugger/ProcessorState.h"
@@ -32,7 +33,7 @@ int32_t TRunControls::BreakpointShown() const
 void TRunControls::StepButtonClick()
 {
     // The step's cost is no concern of the run slice's budget.
-    CpuStep();
+    Step();
     list.SetListOrigin(PC.Word());
     editing.ActivateGroup(StepGroupBox, StepGroupBox);
 }
@@ -68,9 +69,21 @@ void TRunControls::StartClock()
     editing.RepaintPanes();
 }
 
+void TRunControls::Step()
+{
+    if (BeforeStep)
+        BeforeStep();
+    if (Engine)
+        Engine->StepInto();
+    else
+        CpuStep();
+    if (AfterStep)
+        AfterStep();
+}
+
 void TRunControls::StepKey()
 {
-    CpuStep();
+    Step();
     list.FollowPc();
     editing.EndEdit();
 }

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class DebugSession;
+
 class TRunControls {
 public:
     TRunControls(TPaneEditing& editing, TListPane& list) : editing(editing), list(list) {}
@@ -19,6 +21,10 @@ public:
 
     // Hides the window, which resumes emulation.
     std::function<void()> HideWindow;
+    // The engine whose steps keep its call stack, counters and history; may be null.
+    DebugSession* Engine = nullptr;
+    // Around every step the window makes, so that it can show what the step changed.
+    std::function<void()> BeforeStep, AfterStep;
 
     void StepGroupBoxClick();
     void StepButtonClick();
@@ -48,6 +54,9 @@ public:
     void StartClock();
 
 private:
+    // One step of the processor, through the engine when there is one.
+    void Step();
+
     TPaneEditing& editing;
     TListPane& list;
 };

@@ -200,8 +200,12 @@ void TMainForm::OnRunTimer()
     if (Paste.Active() && !EmulationPaused && SkipTicks == 0 && Paste.Tick())
         QTimer::singleShot(0, this, [this] { PasteEnded(); });
     const bool hooked = recordings.Hooked();
-    RunTick(fastForward ? 0 : Choices.Speed, runSliceShowDebugWindow, std::chrono::steady_clock::now,
-            hooked ? std::function<bool()>([this] { return recordings.BeforeSlice(); }) : std::function<bool()>());
+    const std::function<bool()> beforeSlice =
+        hooked ? std::function<bool()>([this] { return recordings.BeforeSlice(); }) : std::function<bool()>();
+    if (RunSliceWith)
+        RunTickWith(fastForward ? 0 : Choices.Speed, RunSliceWith, std::chrono::steady_clock::now, beforeSlice);
+    else
+        RunTick(fastForward ? 0 : Choices.Speed, runSliceShowDebugWindow, std::chrono::steady_clock::now, beforeSlice);
     const QImage lcd = recordings.RecordingLcd() ? LcdScreenshot(Pictures.LcdBuffer, 2, Pictures.LcdBackground) : QImage();
     if (const std::optional<RecordingOutcome> outcome = recordings.TickRan(hooked, lcd))
         Show(*outcome);

@@ -41,6 +41,9 @@ public:
 
     // Shows the debug window, which pauses emulation; F3 and the run slice call it. Empty: nothing.
     std::function<void()> ShowDebugWindow;
+    // When set, the run timer's slice in place of core's (the debugger's engine runs it, so that
+    // its breakpoints stop the firmware while the debug window is closed).
+    std::function<void()> RunSliceWith;
     // Called once the close sequence has run; the program's entry ends the program there, even
     // while another of its windows is still visible.
     std::function<void()> EndProgram;

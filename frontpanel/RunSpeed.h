@@ -17,3 +17,7 @@ inline constexpr auto UnlimitedTickTime = std::chrono::milliseconds(8);
 void RunTick(int32_t speed, const std::function<void()>& showDebugWindow,
              std::chrono::steady_clock::time_point (*clock)() = std::chrono::steady_clock::now,
              const std::function<bool()>& beforeSlice = {});
+// The same tick with slice in place of core's run slice (the debugger's engine runs it then).
+void RunTickWith(int32_t speed, const std::function<void()>& slice,
+                 std::chrono::steady_clock::time_point (*clock)() = std::chrono::steady_clock::now,
+                 const std::function<bool()>& beforeSlice = {});

@@ -78,16 +78,17 @@ TEST_F(DebugWindow, ValuesAndCharactersAreTypedInPlace)
     EXPECT_EQ(Memory[0x2000], 0xC6);
 }
 
-TEST_F(DebugWindow, TheStartAddressIsAlignedAndMustKeepThePageInRam)
+TEST_F(DebugWindow, TheStartAddressIsAlignedAndThePageReachesTheWholeAddressSpace)
 {
     TDebugForm& form = Show();
     const int rows = CharGrid(form.BinPaintBox).Rows;
+    const uint16_t lastPage = uint16_t(0x10000 - 16 * rows);
     struct Case {
         const char* Typed;
         uint16_t Start;
     };
-    for (const Case& c : {Case{"2005", 0x2000}, Case{"2105", 0x2100}, Case{"1ff0", 0x2100}, Case{"27f0", 0x2100},
-                          Case{"", 0x2100}}) {
+    for (const Case& c : {Case{"2005", 0x2000}, Case{"2105", 0x2100}, Case{"1ff0", 0x1FF0}, Case{"0085", 0x0080},
+                          Case{"27f0", 0x27F0}, Case{"ffff", lastPage}, Case{"", 0x0000}}) {
         SCOPED_TRACE(c.Typed);
         ClickCell(form.BinPaintBox, 0, 0);
         ASSERT_EQ(form.Editing.EditMode, TDebugForm::EditBinAddress);
@@ -105,7 +106,7 @@ TEST_F(DebugWindow, TheBarAndTheKeysScrollByLinesAndPages)
 {
     TDebugForm& form = Show();
     const int rows = CharGrid(form.BinPaintBox).Rows;
-    EXPECT_EQ(form.BinScrollBar->maximum(), 2048 / 16 - rows);
+    EXPECT_EQ(form.BinScrollBar->maximum(), 0x10000 / 16 - rows);
     EXPECT_EQ(form.BinScrollBar->pageStep(), rows);
     QTest::mouseClick(form.BinGroupBox, Qt::LeftButton, {}, QPoint(300, 157));
     Press(Qt::Key_PageDown);
@@ -115,25 +116,29 @@ TEST_F(DebugWindow, TheBarAndTheKeysScrollByLinesAndPages)
     EXPECT_EQ(form.Bin.BinStart, 0x2010 + 16 * rows);
     Settle();
     Press(Qt::Key_End);
-    EXPECT_EQ(form.Bin.BinStart, 0x2800 - 16 * rows);
+    EXPECT_EQ(form.Bin.BinStart, 0x10000 - 16 * rows);
     Settle();
     EXPECT_EQ(Lines(form.BinPaintBox).size(), rows);
 
+    // The last page is no RAM: back to RAM for an edit.
+    form.Bin.BinStart = 0x2000;
+    Settle();
     ClickCell(form.BinPaintBox, 6, 0);
     ASSERT_EQ(form.Editing.EditMode, TDebugForm::EditBinValue);
     Press(Qt::Key_Home); // moves the caret of the open edit, scrolls nothing
-    EXPECT_EQ(form.Bin.BinStart, 0x2800 - 16 * rows);
-    form.BinScrollBar->triggerAction(QAbstractSlider::SliderToMinimum);
     EXPECT_EQ(form.Bin.BinStart, 0x2000);
+    form.BinScrollBar->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(form.Bin.BinStart, 0x0000);
     EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
 }
 
-TEST_F(DebugWindow, LinesStopAtTheEndOfRamAndPressesThereOpenNothing)
+TEST_F(DebugWindow, PastTheEndOfRamLinesGoOnReadOnlyAndPressesThereOpenNothing)
 {
     TDebugForm& form = Show();
+    const int rows = CharGrid(form.BinPaintBox).Rows;
     form.Bin.BinStart = 0x27D0; // three lines of RAM left
     Settle();
-    EXPECT_EQ(Lines(form.BinPaintBox).size(), 3);
+    EXPECT_EQ(Lines(form.BinPaintBox).size(), rows);
     ClickCell(form.BinPaintBox, 6, 3);
     EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
     ClickCell(form.BinPaintBox, 54, 3);

@@ -95,7 +95,7 @@ TEST_F(DebugWindow, EveryChangeOfABarsValueScrollsItsPaneAndEndsTheOpenEdit)
     ClickCell(form.BinPaintBox, 7, 0);
     ASSERT_EQ(form.Editing.EditMode, TDebugForm::EditBinValue);
     form.BinScrollBar->setValue(5);
-    EXPECT_EQ(form.Bin.BinStart, 0x2050);
+    EXPECT_EQ(form.Bin.BinStart, 0x0050);
     EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
 
     form.RegScrollBar->setMaximum(1); // a pane of nine lines has this much to scroll

@@ -87,7 +87,8 @@ TEST_F(DebugWindow, WidthFollowsTheDigitsOfTheRadix)
         const int grow = c.FormWidth - 625;
         EXPECT_EQ(Radix, c.Radix);
         EXPECT_EQ(form.FormWidth, c.FormWidth);
-        EXPECT_EQ(form.width(), c.FormWidth - FrameWidth);
+        // The spec'd panes, and the column of the engine's panes right of them.
+        EXPECT_EQ(form.width(), c.FormWidth - FrameWidth + TSidePanes::Width);
         EXPECT_EQ(form.height(), 373 - FrameHeight);
         EXPECT_EQ(form.BinGroupBox->geometry(), QRect(8, 176, c.FormWidth - 24, 161));
         EXPECT_EQ(form.BinPaintBox->geometry(), QRect(8, 16, 561 + grow, 137));
@@ -110,14 +111,30 @@ TEST_F(DebugWindow, RadixOutside8To16OrNoNumberOrNoFileGives16)
     }
 }
 
-TEST_F(DebugWindow, GrowingTheWindowGrowsOnlyTheBinaryEditorDownwards)
+TEST_F(DebugWindow, GrowingTheWindowGrowsTheListingAndTheBinaryEditor)
 {
     TDebugForm& form = Show();
-    form.resize(form.width() + 50, form.height() + 45);
+    const int rowsBefore = CharGrid(form.ListPaintBox).Rows;
+    form.resize(form.width() + 50, form.height() + 46);
     Settle();
-    EXPECT_EQ(form.BinGroupBox->geometry(), QRect(8, 176, 601, 161 + 45));
-    EXPECT_EQ(form.BinPaintBox->geometry(), QRect(8, 16, 561, 137 + 45));
-    EXPECT_EQ(form.BinScrollBar->geometry(), QRect(576, 16, 17, 137 + 45));
+    EXPECT_EQ(form.ListGroupBox->geometry(), QRect(8, 8, 313 + 50, 161 + 23));
+    EXPECT_EQ(form.ListPaintBox->geometry(), QRect(8, 16, 273 + 50, 137 + 23));
+    EXPECT_EQ(form.RegGroupBox->geometry(), QRect(328 + 50, 8, 121, 161 + 23));
+    EXPECT_EQ(form.BpGroupBox->geometry(), QRect(456 + 50, 120, 153, 49));
+    EXPECT_EQ(form.BinGroupBox->geometry(), QRect(8, 176 + 23, 601 + 50, 161 + 23));
+    EXPECT_EQ(form.BinPaintBox->geometry(), QRect(8, 16, 561 + 50, 137 + 23));
+    EXPECT_EQ(form.BinScrollBar->geometry(), QRect(576 + 50, 16, 17, 137 + 23));
+    EXPECT_EQ(form.Side->PointsGroupBox->geometry().left(), 617 + 50);
+
+    // 1000x700: the listing shows more lines, the memory pane too.
+    form.resize(1000, 700);
+    Settle();
+    EXPECT_GT(CharGrid(form.ListPaintBox).Rows, rowsBefore + 10);
+    EXPECT_GT(CharGrid(form.BinPaintBox).Rows, rowsBefore + 10);
+    EXPECT_EQ(Lines(form.ListPaintBox).size(), CharGrid(form.ListPaintBox).Rows);
+    // Never smaller than drawn.
+    form.resize(300, 200);
+    Settle();
     EXPECT_EQ(form.ListGroupBox->geometry(), QRect(8, 8, 313, 161));
 }
 

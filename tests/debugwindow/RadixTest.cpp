@@ -42,7 +42,7 @@ TEST_F(DebugWindow, TheMenuSwitchesTheRadixAndTheWindowFollows)
         EXPECT_TRUE(RadixItem(form, c.Radix)->isChecked());
         EXPECT_EQ(form.Editing.EditMode, TDebugForm::EditNone);
         EXPECT_EQ(form.FormWidth, c.Width);
-        EXPECT_EQ(form.width(), c.Width - FrameWidth);
+        EXPECT_EQ(form.width(), c.Width - FrameWidth + TSidePanes::Width);
         EXPECT_EQ(form.BinGroupBox->width(), c.Width - 24);
         EXPECT_EQ(Lines(form.ListPaintBox).value(0), c.Listing);
         EXPECT_EQ(form.BpEdit->text(), c.Breakpoint);
