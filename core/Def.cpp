@@ -1,26 +1,63 @@
 #include "Def.h"
 
 #include <cstring>
-#include <initializer_list>
+
+#include "MachineFields.h"
 
 void ClearMachine()
 {
-    std::memset(Memory, 0, sizeof Memory);
-    std::memset(DisplayRam, 0, sizeof DisplayRam);
-    std::memset(RegisterBytes, 0, sizeof RegisterBytes);
-    for (uint8_t* bytes : {KeyboardPortBytes, WriteOnlyRegisterBytes, ControlRegisterBytes, ZeroCellBytes,
-                           DiscardCellBytes})
-        bytes[0] = bytes[1] = 0;
-    SetRamSize(MinRamSize);
-    KeyIndex1 = KeyIndex2 = 0;
-    PSW = CPC = CPS = Opcode = EffectiveAddress = 0;
-    SizeMask = 0xFFFE;
-    WaitLatch = HaltRequest = StepLatch = ResetLatch = RttLatch = false;
-    CpuSpeed = 1000;
-    RunBudget = 0;
-    SkipTicks = 0;
-    TraceCount = -1;
-    BreakAddress = -1;
-    EmulationPaused = false;
+    VisitMachine([](auto field) {
+        if constexpr (requires { field.cleared; })
+            field.value = field.cleared;
+        else
+            std::memset(field.bytes, 0, field.size);
+    });
     RunObserver = nullptr;
+}
+
+namespace {
+
+// The bytes of a field in memory, as the snapshot copies them.
+template <class F>
+std::pair<uint8_t*, size_t> BytesOf(F& field)
+{
+    if constexpr (requires { field.cleared; })
+        return {reinterpret_cast<uint8_t*>(&field.value), sizeof field.value};
+    else
+        return {field.bytes, field.size};
+}
+
+size_t SnapshotSize()
+{
+    size_t size = 0;
+    VisitMachine([&size](auto field) { size += BytesOf(field).second; });
+    return size;
+}
+
+} // namespace
+
+void SaveMachine(std::vector<uint8_t>& out)
+{
+    static const size_t size = SnapshotSize();
+    out.resize(size);
+    uint8_t* at = out.data();
+    VisitMachine([&at](auto field) {
+        const auto [p, n] = BytesOf(field);
+        std::memcpy(at, p, n);
+        at += n;
+    });
+}
+
+bool RestoreMachine(const std::vector<uint8_t>& bytes)
+{
+    static const size_t size = SnapshotSize();
+    if (bytes.size() != size)
+        return false;
+    const uint8_t* at = bytes.data();
+    VisitMachine([&at](auto field) {
+        const auto [p, n] = BytesOf(field);
+        std::memcpy(p, at, n);
+        at += n;
+    });
+    return true;
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 // A 16-bit little-endian storage location. Byte operations reach only the first byte, so a byte
 // store into a register or an I/O register keeps bits 8-15.
@@ -150,3 +151,10 @@ inline StepObserver* RunObserver = nullptr;
 // Puts every variable above back to its program-start value (all memory 0, no key, latches clear,
 // RamSize 2048). Used by tools and tests that run several machines one after another.
 void ClearMachine();
+
+// The whole machine (every variable above but RunObserver, all of Memory) as bytes, and back: a
+// snapshot in memory, of the same size for every machine, for going back to an earlier point. out
+// is resized and reused, so a caller that keeps its buffer takes snapshots without allocating.
+// RestoreMachine refuses (false, nothing changed) bytes of another size.
+void SaveMachine(std::vector<uint8_t>& out);
+bool RestoreMachine(const std::vector<uint8_t>& bytes);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -12,59 +11,6 @@
 #include "core/Dispatch.h"
 
 namespace {
-
-// Everything an instruction can change. RAM is the smallest (0x2000-0x27FF, with the two bytes
-// after it that a word write at 0x27FF reaches); the ROM image cannot be written.
-constexpr uint16_t RamEnd = 0x2802;
-
-struct Snapshot {
-    std::array<uint8_t, 16> registers{};
-    uint16_t psw = 0, cpc = 0, cps = 0, effectiveAddress = 0, sizeMask = 0;
-    uint16_t control = 0, writeOnly = 0, keyboard = 0;
-    std::array<bool, 5> latches{};
-    std::array<uint8_t, sizeof DisplayRam> display{};
-    std::vector<uint8_t> ram;
-
-    static Snapshot Take()
-    {
-        Snapshot s;
-        std::memcpy(s.registers.data(), RegisterBytes, 16);
-        s.psw = PSW;
-        s.cpc = CPC;
-        s.cps = CPS;
-        s.effectiveAddress = EffectiveAddress;
-        s.sizeMask = SizeMask;
-        s.control = ControlRegister.Word();
-        s.writeOnly = WriteOnlyRegister.Word();
-        s.keyboard = KeyboardPort.Word();
-        s.latches = {WaitLatch, HaltRequest, StepLatch, ResetLatch, RttLatch};
-        std::memcpy(s.display.data(), DisplayRam, sizeof DisplayRam);
-        s.ram.assign(Memory + RomEnd, Memory + RamEnd);
-        return s;
-    }
-
-    void Restore() const
-    {
-        std::memcpy(RegisterBytes, registers.data(), 16);
-        PSW = psw;
-        CPC = cpc;
-        CPS = cps;
-        EffectiveAddress = effectiveAddress;
-        SizeMask = sizeMask;
-        ControlRegister.SetWord(control);
-        WriteOnlyRegister.SetWord(writeOnly);
-        KeyboardPort.SetWord(keyboard);
-        WaitLatch = latches[0];
-        HaltRequest = latches[1];
-        StepLatch = latches[2];
-        ResetLatch = latches[3];
-        RttLatch = latches[4];
-        std::memcpy(DisplayRam, display.data(), sizeof DisplayRam);
-        std::memcpy(Memory + RomEnd, ram.data(), ram.size());
-    }
-
-    bool operator==(const Snapshot&) const = default;
-};
 
 // Random registers, half of them pointing into the RAM so that memory operands land there too,
 // random PSW (T and the HALT-mode bit included) and random memory.
@@ -138,20 +84,18 @@ TEST(Dispatch, RunLoopMatchesSingleSteps)
         SetRamSize(MaxRamSize); // RamTop 0xDFFF
         ControlRegister.SetWord(uint16_t(0x0400 | (random() & 0x0800)));
         PSW &= uint16_t(~(round % 4 == 0 ? 0 : FlagT)); // tracing in a quarter of the rounds
-        std::vector<uint8_t> memory(Memory, Memory + sizeof Memory);
-        const Snapshot start = Snapshot::Take();
+        std::vector<uint8_t> start, stepped, run;
+        SaveMachine(start);
         const int steps = 1 + int(random() % 5000);
 
         for (int i = 0; i < steps; ++i)
             CpuStep();
-        const Snapshot stepped = Snapshot::Take();
-        const std::vector<uint8_t> steppedMemory(Memory, Memory + sizeof Memory);
+        SaveMachine(stepped);
 
-        std::memcpy(Memory, memory.data(), memory.size());
-        start.Restore();
+        ASSERT_TRUE(RestoreMachine(start));
         CpuRunSteps(steps);
-        ASSERT_TRUE(Snapshot::Take() == stepped) << "round " << round;
-        ASSERT_TRUE(std::memcmp(steppedMemory.data(), Memory, sizeof Memory) == 0) << "round " << round;
+        SaveMachine(run);
+        ASSERT_TRUE(run == stepped) << "round " << round;
     }
 }
 

@@ -22,24 +22,7 @@ struct Snapshot {
     static Snapshot Take()
     {
         Snapshot s;
-        const auto add = [&s](const void* p, size_t n) {
-            const size_t at = s.Bytes.size();
-            s.Bytes.resize(at + n);
-            std::memcpy(s.Bytes.data() + at, p, n);
-        };
-        add(Memory, sizeof Memory);
-        add(DisplayRam, sizeof DisplayRam);
-        add(RegisterBytes, sizeof RegisterBytes);
-        for (const uint8_t* cell : {KeyboardPortBytes, WriteOnlyRegisterBytes, ControlRegisterBytes, ZeroCellBytes,
-                                    DiscardCellBytes})
-            add(cell, 2);
-        for (uint16_t v : {RamSize, RamTop, PSW, CPC, CPS, Opcode, EffectiveAddress, SizeMask})
-            add(&v, 2);
-        for (bool v : {WaitLatch, HaltRequest, StepLatch, ResetLatch, RttLatch, EmulationPaused})
-            add(&v, 1);
-        for (int32_t v : {KeyIndex1, KeyIndex2, CpuSpeed, SkipTicks, TraceCount, BreakAddress})
-            add(&v, 4);
-        add(&RunBudget, sizeof RunBudget);
+        SaveMachine(s.Bytes);
         return s;
     }
     bool operator==(const Snapshot&) const = default;

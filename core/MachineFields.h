@@ -1,0 +1,92 @@
+// The one list of the machine's variables (Def.h), walked by everything that treats the machine as a
+// whole: clearing it (Def.cpp), the in-memory snapshot (SaveMachine, RestoreMachine), and the save
+// state's saving, checking and loading (state/MachineState.cpp). A variable added to the machine is
+// added here once, with its cleared value, whether a save state holds it, and the values it may take.
+//
+// The order is the save state's layout for every field a state holds; it must not change.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Def.h"
+#include "Keyboard.h"
+
+// How a save state holds a variable.
+enum class Saved : uint8_t {
+    Yes,        // saved and loaded
+    No,         // not in a state: a setting, or derived from one
+    Compared,   // saved, never loaded: a state made with another value is refused (the RAM size)
+    AsChecksum, // saved as its CRC-32 and compared like Compared (the ROM image)
+};
+
+// A number or a flag. A flag takes one byte in a state, a number its own width, little-endian.
+template <class T>
+struct Field {
+    const char* name;
+    T& value;
+    T cleared;
+    Saved saved = Saved::Yes;
+    // The values a state may hold, and what a state with another one is said to be: "damaged: ...".
+    bool (*valid)(T) = nullptr;
+    const char* invalid = nullptr;
+};
+
+// A run of bytes kept as it is: memory, registers, I/O registers. Cleared to 0.
+struct ByteField {
+    const char* name;
+    uint8_t* bytes;
+    size_t size;
+    Saved saved = Saved::Yes;
+    // The RAM: its size is RamSize's, and a state holds it last, sized by the state's own RamSize.
+    bool isRam = false;
+};
+
+namespace machine_fields {
+constexpr bool IsLimitedRamSize(uint16_t size) { return LimitRamSize(size) == size; }
+constexpr bool IsKeyIndex(int32_t key) { return key >= 0 && key <= LastKey; }
+constexpr bool IsSizeMask(uint16_t mask) { return mask == 0xFFFE || mask == 0xFFFF; }
+} // namespace machine_fields
+
+// Calls visit(field) for every variable of the machine, in the order above. The RAM's size is read
+// after RamSize's field was visited, so a visitor that sets RamSize sees the RAM at its new size.
+template <class Visitor>
+void VisitMachine(Visitor&& visit)
+{
+    using namespace machine_fields;
+    visit(ByteField{"ROM image", Memory, RomEnd, Saved::AsChecksum});
+    visit(Field<uint16_t>{"RamSize", RamSize, MinRamSize, Saved::Compared, IsLimitedRamSize,
+                          "its RAM size does not fit its length."});
+    visit(Field<uint16_t>{"RamTop", RamTop, uint16_t(RomEnd + MinRamSize - 1), Saved::No});
+    visit(ByteField{"registers", RegisterBytes, sizeof RegisterBytes});
+    visit(Field<uint16_t>{"PSW", PSW, 0});
+    visit(Field<uint16_t>{"CPC", CPC, 0});
+    visit(Field<uint16_t>{"CPS", CPS, 0});
+    visit(Field<uint16_t>{"Opcode", Opcode, 0});
+    visit(Field<uint16_t>{"EffectiveAddress", EffectiveAddress, 0});
+    visit(Field<uint16_t>{"SizeMask", SizeMask, 0xFFFE, Saved::Yes, IsSizeMask,
+                          "its operand size is out of range."});
+    visit(ByteField{"keyboard port", KeyboardPortBytes, 2});
+    visit(ByteField{"write-only register", WriteOnlyRegisterBytes, 2});
+    visit(ByteField{"control register", ControlRegisterBytes, 2});
+    visit(ByteField{"zero cell", ZeroCellBytes, 2});
+    visit(ByteField{"discard cell", DiscardCellBytes, 2});
+    visit(Field<bool>{"WaitLatch", WaitLatch, false});
+    visit(Field<bool>{"HaltRequest", HaltRequest, false});
+    visit(Field<bool>{"StepLatch", StepLatch, false});
+    visit(Field<bool>{"ResetLatch", ResetLatch, false});
+    visit(Field<bool>{"RttLatch", RttLatch, false});
+    visit(Field<bool>{"EmulationPaused", EmulationPaused, false});
+    visit(Field<int32_t>{"KeyIndex1", KeyIndex1, 0, Saved::Yes, IsKeyIndex, "a held key is out of range."});
+    visit(Field<int32_t>{"KeyIndex2", KeyIndex2, 0, Saved::Yes, IsKeyIndex, "a held key is out of range."});
+    visit(Field<int64_t>{"RunBudget", RunBudget, 0});
+    visit(Field<int32_t>{"SkipTicks", SkipTicks, 0});
+    visit(Field<int32_t>{"TraceCount", TraceCount, -1});
+    visit(Field<int32_t>{"BreakAddress", BreakAddress, -1});
+    visit(Field<int32_t>{"CpuSpeed", CpuSpeed, 1000, Saved::No});
+    visit(ByteField{"display memory", DisplayRam, sizeof DisplayRam});
+    visit(ByteField{"spare bytes after memory", Memory + MemorySize, 2});
+    visit(ByteField{"RAM", Memory + RomEnd, RamSize, Saved::Yes, true});
+    visit(ByteField{"memory above the RAM", Memory + RomEnd + RamSize, size_t(MemorySize - RomEnd - RamSize),
+                    Saved::No});
+}
