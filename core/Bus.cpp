@@ -6,9 +6,9 @@ Cell ReadOtherLocation(uint16_t a)
 {
     if (a < IoStart)
         return Cell{Memory + a};
-    if (a == 0x0100)
+    if (a == KeyboardPortAddress)
         return ReadKeyboardPort();
-    if (a == 0x0104)
+    if (a == ControlRegisterAddress)
         return ControlRegister;
     return ZeroCell;
 }
@@ -16,11 +16,11 @@ Cell ReadOtherLocation(uint16_t a)
 // Addresses outside the RAM.
 Cell WriteOtherLocation(uint16_t a)
 {
-    if (a >= 0x0080 && a < 0x0100)
-        return Cell{DisplayRam + (a - 0x0080)};
-    if (a == 0x0102)
+    if (a >= DisplayRamStart && a < IoStart)
+        return Cell{DisplayRam + (a - DisplayRamStart)};
+    if (a == WriteOnlyRegisterAddress)
         return WriteOnlyRegister;
-    if (a == 0x0104)
+    if (a == ControlRegisterAddress)
         return ControlRegister;
     return DiscardCell;
 }

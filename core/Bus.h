@@ -17,11 +17,12 @@ inline bool IsRomAddress(uint16_t address) { return address < RomEnd; }
 // port. The display memory at 0x80-0xFF is write-only: reads there see the ROM image.
 [[gnu::always_inline]] inline Cell ReadLocationAt(uint16_t a)
 {
+    static_assert(IoEnd - IoStart == 8 && IoStart % 8 == 0, "the I/O registers are one aligned block of 8");
     // The ROM image and the RAM, less the eight I/O addresses 0x100-0x107: tested first and with
     // as few comparisons as possible, since every instruction fetch comes through here. Split on
     // the ROM end first, each side needs one more test (the I/O addresses lie below it, RamTop
     // above it), where testing a <= RamTop first made the compiler form max(RamTop, RomEnd - 1).
-    if (IsRomAddress(a) ? (a >> 3) != (0x0100 >> 3) : a <= RamTop)
+    if (IsRomAddress(a) ? (a >> 3) != (IoStart >> 3) : a <= RamTop)
         return Cell{Memory + a};
     return ReadOtherLocation(a);
 }

@@ -2,6 +2,7 @@
 #include "Cpu.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Bus.h"
 #include "Vectors.h"
@@ -32,6 +33,15 @@ void CpuReset()
     CPC &= 0xFFFE;
     PC.SetWord(ReadWordAt(ResetVector) & 0xFFFE);
     PSW = ReadWordAt(ResetVector + 2);
+}
+
+void PowerOn()
+{
+    KeyIndex1 = 0;
+    KeyIndex2 = 0;
+    std::memset(DisplayRam, 0, sizeof DisplayRam);
+    RunBudget = 0;
+    CpuReset();
 }
 
 void RunSlice(const std::function<void()>& showDebugWindow)

@@ -10,6 +10,11 @@
 
 void CpuReset();
 
+// The device switched on, or reset by the Reset command: no key held, the display memory blank, no
+// time carried over from before, then CpuReset. The window, pv27-run and the web page all start the
+// machine with it; each then shows its own blank LCD.
+void PowerOn();
+
 struct RunResult {
     int64_t units; // time units of the steps run (1, 8 or 64 each)
     int64_t steps;

@@ -57,7 +57,11 @@ constexpr uint16_t HaltModeBit = 0x0100;
 constexpr uint16_t IoStart = 0x0100;
 constexpr uint16_t IoEnd = 0x0108;
 constexpr uint16_t KeyboardPortAddress = 0x0100;
+constexpr uint16_t WriteOnlyRegisterAddress = 0x0102;
 constexpr uint16_t ControlRegisterAddress = 0x0104;
+// The display memory, written at DisplayRamStart..IoStart-1; reads there see the ROM image.
+constexpr uint16_t DisplayRamStart = 0x0080;
+static_assert(DisplayRamStart + DisplayRamSize == IoStart);
 
 // Control register bits, and the register as CpuReset leaves it: running, slow clock.
 constexpr uint16_t ControlRunning = 0x0400;

@@ -1,15 +1,16 @@
 #include "SaveTarget.h"
 
+#include "SaveIo.h"
+
 #include <cerrno>
 #include <cstdlib>
-#include <system_error>
 #include <unistd.h>
 
 namespace {
 
 constexpr int MaxLinks = 40; // as the kernel's own limit on a chain of links
 
-std::string ErrorText(int error) { return std::generic_category().message(error); }
+using SaveIo::ErrorText;
 
 // Links in /proc (where /dev/stdout and /dev/fd/N lead) stand for a process's open files: the name
 // a link there shows is no place to put a new file, and the file may be open for appending.

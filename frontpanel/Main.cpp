@@ -37,7 +37,6 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -145,8 +144,8 @@ void TMainForm::FormShow()
     faceWatch = Pictures.WatchBuffer.copy();
     update();
     // The LCD starts blank; the first refresh draws every element and brings it to the window.
+    PowerOn();
     LcdDisplay.ResetForShow();
-    CpuReset();
     RunTimer.SetEnabled(true);
     RefreshTimer.start();
     CursorTimer.start();
@@ -564,13 +563,9 @@ void TMainForm::RefreshMenu()
 void TMainForm::PowerCycle()
 {
     StopPaste();
-    KeyIndex1 = 0;
-    KeyIndex2 = 0;
+    PowerOn();
     keyStrokes.ForgetHeldKeys();
-    std::memset(DisplayRam, 0, sizeof DisplayRam);
     LcdDisplay.ResetForShow();
-    RunBudget = 0;
-    CpuReset();
     RepaintLcd();
     UpdatePressedKeys();
 }

@@ -15,8 +15,8 @@ void PageDevice::Start(std::span<const uint8_t> rom, std::span<const uint8_t> ra
     ClearMachine();
     std::memcpy(Memory, rom.data(), std::min<size_t>(rom.size(), RomEnd));
     std::memcpy(Memory + RomEnd, ram.data(), std::min<size_t>(ram.size(), RamSize));
+    PowerOn();
     Display.Show();
-    CpuReset();
     StartTimers(now);
     running = true;
 }

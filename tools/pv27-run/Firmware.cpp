@@ -1,4 +1,4 @@
-// The firmware runner: the emulator's own start-up (settings, memory images, LCD reset, CpuReset),
+// The firmware runner: the emulator's own start-up (settings, memory images, LCD reset, PowerOn),
 // then run-timer ticks as fast as the host allows, each one run slice, with input given on the
 // command line at chosen ticks, what the device shows at chosen ticks and at the end, and the
 // checks that make a run a test: a stop at an address, memory dumps, the expected output.
@@ -262,8 +262,8 @@ int RunFirmware(const std::vector<std::string>& arguments)
             break;
         }
     Lcd lcd(pictures);
+    PowerOn();
     lcd.ResetForShow();
-    CpuReset();
     if (!options.LoadState.isEmpty()) {
         const StateCheck loaded = LoadStateFile(QFile::encodeName(options.LoadState).toStdString(), false);
         if (!loaded.Ok())
