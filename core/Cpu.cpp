@@ -2,7 +2,6 @@
 #include "Cpu.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "Bus.h"
 #include "Vectors.h"
@@ -39,7 +38,6 @@ void PowerOn()
 {
     KeyIndex1 = 0;
     KeyIndex2 = 0;
-    std::memset(DisplayRam, 0, sizeof DisplayRam);
     RunBudget = 0;
     CpuReset();
 }

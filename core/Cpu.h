@@ -10,9 +10,10 @@
 
 void CpuReset();
 
-// The device switched on, or reset by the Reset command: no key held, the display memory blank, no
-// time carried over from before, then CpuReset. The window, pv27-run and the web page all start the
-// machine with it; each then shows its own blank LCD.
+// The device switched on, or reset by the Reset command: no key held, no time carried over from
+// before, then CpuReset. The window, pv27-run and the web page all start the machine with it; each
+// then blanks its own LCD, which clears the display memory it shows (the cursor control byte is left
+// to the firmware), and the Reset command clears all of the display memory as well.
 void PowerOn();
 
 struct RunResult {

@@ -36,6 +36,7 @@
 #include <QToolTip>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace {
@@ -565,6 +566,7 @@ void TMainForm::PowerCycle()
     StopPaste();
     PowerOn();
     keyStrokes.ForgetHeldKeys();
+    std::memset(DisplayRam, 0, sizeof DisplayRam);
     LcdDisplay.ResetForShow();
     RepaintLcd();
     UpdatePressedKeys();
