@@ -18,7 +18,7 @@ using Signed = std::conditional_t<W::Mask == 0xFFFF, int16_t, int8_t>;
 template <class W>
 [[gnu::always_inline]] inline void SetArithmeticFlags(Core& c, unsigned r, bool carry, bool overflow)
 {
-    c.bits = uint16_t((c.bits & 0xFFF0) | (carry ? FlagC : 0) | (overflow ? FlagV : 0));
+    c.bits = uint16_t((c.bits & AllButConditionCodes) | (carry ? FlagC : 0) | (overflow ? FlagV : 0));
     c.nz = NZOf<W>(r);
 }
 
@@ -59,7 +59,9 @@ template <class W, unsigned D>
 
 } // namespace exec
 
-struct MovOp {
+template <>
+struct Instruction<Op::Mov> {
+    static constexpr Effects effects = StoresDestination(false);
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<WordWidth, S>(c);
@@ -69,7 +71,9 @@ struct MovOp {
     }
 };
 
-struct MovbOp {
+template <>
+struct Instruction<Op::Movb> {
+    static constexpr Effects effects = StoresDestination(true);
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         return MoveByteToDestination<D>(c, exec::ReadSource<ByteWidth, S>(c));
@@ -79,6 +83,7 @@ struct MovbOp {
 // CMP subtracts the destination from the source, unlike SUB.
 template <class W>
 struct CompareOp {
+    static constexpr Effects effects = OnlyReads(W::IsByte);
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<W, S>(c);
@@ -89,6 +94,7 @@ struct CompareOp {
 
 template <class W>
 struct BitTestOp {
+    static constexpr Effects effects = OnlyReads(W::IsByte);
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<W, S>(c);
@@ -99,6 +105,7 @@ struct BitTestOp {
 
 template <class W>
 struct BitClearOp {
+    static constexpr Effects effects = StoresDestination(W::IsByte);
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<W, S>(c);
@@ -113,6 +120,7 @@ struct BitClearOp {
 
 template <class W>
 struct BitSetOp {
+    static constexpr Effects effects = StoresDestination(W::IsByte);
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<W, S>(c);
@@ -125,7 +133,9 @@ struct BitSetOp {
     }
 };
 
-struct AddOp {
+template <>
+struct Instruction<Op::Add> {
+    static constexpr Effects effects = StoresDestination(false);
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<WordWidth, S>(c);
@@ -134,7 +144,9 @@ struct AddOp {
     }
 };
 
-struct SubOp {
+template <>
+struct Instruction<Op::Sub> {
+    static constexpr Effects effects = StoresDestination(false);
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<WordWidth, S>(c);
@@ -143,3 +155,14 @@ struct SubOp {
         return 0;
     }
 };
+
+// clang-format off
+template <> struct Instruction<Op::Cmp> : CompareOp<WordWidth> {};
+template <> struct Instruction<Op::Bit> : BitTestOp<WordWidth> {};
+template <> struct Instruction<Op::Bic> : BitClearOp<WordWidth> {};
+template <> struct Instruction<Op::Bis> : BitSetOp<WordWidth> {};
+template <> struct Instruction<Op::Cmpb> : CompareOp<ByteWidth> {};
+template <> struct Instruction<Op::Bitb> : BitTestOp<ByteWidth> {};
+template <> struct Instruction<Op::Bicb> : BitClearOp<ByteWidth> {};
+template <> struct Instruction<Op::Bisb> : BitSetOp<ByteWidth> {};
+// clang-format on
