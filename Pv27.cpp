@@ -77,7 +77,10 @@ int main(int argc, char** argv)
         QCoreApplication::exit(0);
     };
 
-    mainForm.RunSliceWith = [&engine, &debugForm] {
+    mainForm.RunSliceWith = [&engine, &debugForm, &mainForm] {
+        // Following every step costs the processor most of its speed: at unlimited speed with
+        // nothing to stop at, it runs in long stretches and the call stack is not followed.
+        engine.SetTracking(mainForm.RunSpeed() != 0 || !engine.Breakpoints().Empty() || !engine.Watchpoints().Empty());
         engine.RunSlice([&debugForm](const StopReason& reason) { debugForm.ShowAt(reason); });
     };
 

@@ -37,12 +37,30 @@ void Session::Feed(std::string_view bytes)
     }
 }
 
+// The engine names with the client's program while it is attached; the window's names come back
+// when it leaves.
+void Session::TakeSymbols()
+{
+    if (!tookSymbols)
+        earlierSymbols = engine.Symbols();
+    tookSymbols = true;
+    engine.SetSymbols(&program.Symbols);
+}
+
+void Session::GiveBackSymbols()
+{
+    if (tookSymbols)
+        engine.SetSymbols(earlierSymbols);
+    tookSymbols = false;
+}
+
 void Session::ConnectionLost()
 {
     if (ended)
         return;
     ended = true;
     running = false;
+    GiveBackSymbols();
     host.Disconnect(false);
 }
 
@@ -171,7 +189,7 @@ void Session::Launch(const nlohmann::json& request, nlohmann::json&)
     if (const std::string error = host.Launch(arguments, program); !error.empty())
         Fail(error);
     stopOnEntry = arguments.value("stopOnEntry", false);
-    engine.SetSymbols(&program.Symbols);
+    TakeSymbols();
     launched = true;
 }
 
@@ -184,7 +202,7 @@ void Session::Attach(const nlohmann::json& request, nlohmann::json&)
         Fail(error);
     // The device stops where it is, so that the editor sees it and sets its breakpoints.
     stopOnEntry = true;
-    engine.SetSymbols(&program.Symbols);
+    TakeSymbols();
     launched = true;
 }
 
@@ -207,7 +225,7 @@ void Session::Disconnect(const nlohmann::json& request, nlohmann::json& body)
     Respond(request, true, {});
     if (!ended) {
         ended = true;
-        engine.SetSymbols(nullptr);
+        GiveBackSymbols();
         host.Disconnect(terminate);
     }
     body = nullptr;

@@ -51,6 +51,9 @@ class Session {
 public:
     using Sender = std::function<void(const std::string& framed)>;
     Session(Host& host, DebugSession& engine, Sender send);
+    ~Session() { GiveBackSymbols(); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     void Feed(std::string_view bytes);
     // One run-timer tick: the typed keys that are due, then one run slice while running.
@@ -115,6 +118,8 @@ private:
     uint16_t Address(const std::string& text) const;
     nlohmann::json SourceOf(const std::string& path) const;
     void StartRunning();
+    void TakeSymbols();
+    void GiveBackSymbols();
     void TypeText(const std::string& text);
     void PressKey(const std::string& name);
     void ApplyDueInput();
@@ -135,6 +140,8 @@ private:
     std::map<std::string, std::vector<int>> sourceBreakpoints;
     std::vector<int> instructionBreakpoints;
     std::vector<int> dataBreakpoints;
+    const SymbolTable* earlierSymbols = nullptr;
+    bool tookSymbols = false;
     std::deque<Typed> typed;
     int typedWait = 0;
 };

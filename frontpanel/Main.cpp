@@ -203,9 +203,9 @@ void TMainForm::OnRunTimer()
     const std::function<bool()> beforeSlice =
         hooked ? std::function<bool()>([this] { return recordings.BeforeSlice(); }) : std::function<bool()>();
     if (RunSliceWith)
-        RunTickWith(fastForward ? 0 : Choices.Speed, RunSliceWith, std::chrono::steady_clock::now, beforeSlice);
+        RunTickWith(RunSpeed(), RunSliceWith, std::chrono::steady_clock::now, beforeSlice);
     else
-        RunTick(fastForward ? 0 : Choices.Speed, runSliceShowDebugWindow, std::chrono::steady_clock::now, beforeSlice);
+        RunTick(RunSpeed(), runSliceShowDebugWindow, std::chrono::steady_clock::now, beforeSlice);
     const QImage lcd = recordings.RecordingLcd() ? LcdScreenshot(Pictures.LcdBuffer, 2, Pictures.LcdBackground) : QImage();
     if (const std::optional<RecordingOutcome> outcome = recordings.TickRan(hooked, lcd))
         Show(*outcome);

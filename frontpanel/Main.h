@@ -63,6 +63,8 @@ public:
     TDialogs Dialogs = StandardDialogs();
     // Speed, zoom, always on top and Latin letters: remembered from the last start, else pv27.ini's.
     WindowChoices Choices;
+    // The speed the run timer runs at now: Choices.Speed, or 0 (unlimited) while fast-forwarding.
+    int32_t RunSpeed() const { return fastForward ? 0 : Choices.Speed; }
     TRememberedChoices Remembered;
     TPasteTyper Paste;
     // The screens' available areas (without the desktop's panels); tests give screens of their own.
