@@ -286,6 +286,8 @@ void TMainForm::FormDeactivate()
 
 bool TMainForm::StartWindowDrag()
 {
+    // A window the user has put somewhere comes back there at the next start.
+    placeChosen = true;
     if (QWindow* window = windowHandle(); window && window->startSystemMove())
         return true;
     // Refused, for one without a window manager: move the window by the pointer's motion.

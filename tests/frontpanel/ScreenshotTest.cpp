@@ -58,7 +58,7 @@ protected:
 TEST_F(MainScreenshots, DISABLED_WindowAdditions)
 {
     const QString folder = ShotFolder();
-    TMainForm form;
+    TMainForm form([] { return QList<QRect>{QRect(0, 0, 3840, 2160)}; }); // every zoom fits
     form.move(0, 0);
     form.show();
     QTest::qWait(1500);

@@ -40,6 +40,9 @@ TEST_F(WindowMenu, ChoicesAreRememberedAcrossStartsAndForgotten)
         form->Menu().AlwaysOnTop->trigger();
         form->Menu().LatinLetters->trigger();
         form->Menu().Watch.at(2)->trigger();
+        // The user puts the window somewhere.
+        form->move(321, 123);
+        form->StartWindowDrag();
         form->close();
     }
     const QByteArray ini = ReadFile("pv27.ini");
@@ -51,6 +54,7 @@ TEST_F(WindowMenu, ChoicesAreRememberedAcrossStartsAndForgotten)
         EXPECT_TRUE(form->Choices.LatinLetters);
         EXPECT_EQ(WatchMode, 2);
         EXPECT_EQ(form->size(), QSize(FaceWidth * 2, FaceHeight * 2));
+        EXPECT_EQ(form->pos(), QPoint(321, 123));
         form->Menu().ForgetSettings->trigger();
         EXPECT_EQ(form->Choices.Speed, 2);
         EXPECT_EQ(WatchMode, 1);
@@ -61,6 +65,7 @@ TEST_F(WindowMenu, ChoicesAreRememberedAcrossStartsAndForgotten)
     EXPECT_EQ(form->Choices.Speed, 2);
     EXPECT_EQ(form->Choices.Zoom, 150);
     EXPECT_FALSE(form->Choices.LatinLetters);
+    EXPECT_NE(form->pos(), QPoint(321, 123));
     // Nothing of this went to the user's own settings folder.
     EXPECT_TRUE(RememberedChoicesFile().startsWith(Folder.path()));
 }
