@@ -269,6 +269,7 @@ void TDebugForm::CreateMenu()
     connect(TraceAction, &QAction::triggered, this, [this](bool on) { SwitchTrace(on); });
     ContextMenu->addSeparator();
     CloseAction = add("Close and resume", {Qt::Key_F3}, [this] { hide(); });
+    CloseAction->setAutoRepeat(false); // a held F3 closes once, and the main window opens nothing
     StepButton->setToolTip(QStringLiteral("Execute one instruction (F7 or F11); step over a jsr: F8 or F10;\n"
                                           "step out: Shift+F8 or Shift+F11; step back: Shift+F7;\n"
                                           "run back to the previous hit: Shift+F9"));

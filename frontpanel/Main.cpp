@@ -14,6 +14,7 @@
 #include "host/IniFile.h"
 #include "host/Warning.h"
 #include "keypad/KeyAreas.h"
+#include "keypad/KeyLatch.h"
 #include "keypad/Keys.h"
 #include "session/Settings.h"
 #include "session/MemoryImages.h"
@@ -138,6 +139,7 @@ void TMainForm::FormCreate()
 void TMainForm::FormShow()
 {
     ReleaseKeysAndRunFreely();
+    KeyLatch::Clear();
     LoadPictures(Pictures);
     // A warning box of the loading runs the event loop, in which the window may have been closed.
     if (closed)
@@ -389,6 +391,10 @@ void TMainForm::keyPressEvent(QKeyEvent* event)
     // A replay alone presses the device's keys.
     if (recordings.Replaying())
         return;
+    // F3 toggles the debug window once per press: a held key's repeats would open and close it
+    // in turn (the debug window's own F3 ignores them too).
+    if (input.QtKey == Qt::Key_F3 && input.AutoRepeat)
+        return;
     // Any device key ends a paste under way; Escape only ends it.
     if (Paste.Active()) {
         StopPaste();
@@ -567,6 +573,7 @@ void TMainForm::PowerCycle()
 {
     StopPaste();
     PowerOn();
+    KeyLatch::Clear();
     keyStrokes.ForgetHeldKeys();
     std::memset(DisplayRam, 0, sizeof DisplayRam);
     LcdDisplay.ResetForShow();
@@ -607,8 +614,7 @@ bool TMainForm::LoadStateFrom(const QString& file)
     StopInputRecording();
     // Held keys are the user's hands, not the machine's.
     StopPaste();
-    KeyIndex1 = 0;
-    KeyIndex2 = 0;
+    KeyLatch::Clear();
     keyStrokes.ForgetHeldKeys();
     UpdatePressedKeys();
     ShowMessage(QStringLiteral("State loaded: ") + QFileInfo(file).fileName());

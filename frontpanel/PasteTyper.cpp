@@ -3,7 +3,10 @@
 #include "host/CodePage1251.h"
 #include "host/LatinLayout.h"
 #include "host/VirtualKeys.h"
+#include "keypad/KeyLatch.h"
 #include "keypad/Keys.h"
+
+#include <algorithm>
 
 #include <QList>
 
@@ -11,8 +14,9 @@ void TPasteTyper::Start(const QString& text, bool latinLetters)
 {
     Stop();
     items.clear();
-    skipped = 0;
-    tick = 0;
+    skippedAt.clear();
+    next = 0;
+    finished = false;
     const QList<uint> codePoints = text.toUcs4();
     for (qsizetype i = 0; i < codePoints.size(); ++i) {
         const uint c = codePoints[i];
@@ -27,7 +31,7 @@ void TPasteTyper::Start(const QString& text, bool latinLetters)
             if (const int letter = CyrillicForLatinCharacter(char(c)); letter >= 0 && !TakesAlt(letter))
                 code = letter;
         if (code < 0 || Keys::KeyOfCharacter(uint8_t(code)) == 0) {
-            ++skipped;
+            skippedAt.push_back(uint32_t(items.size()));
             continue;
         }
         items.push_back(int16_t(code));
@@ -37,31 +41,28 @@ void TPasteTyper::Start(const QString& text, bool latinLetters)
 
 bool TPasteTyper::Tick()
 {
-    if (!active)
+    if (!active || KeyLatch::Waiting(KeyLatch::Keyboard))
         return false;
-    const size_t item = tick / (2 * HoldTicks), phase = tick % (2 * HoldTicks);
-    ++tick;
-    if (item >= items.size()) {
+    if (next >= items.size()) {
         active = false;
+        finished = true;
         return true;
     }
-    if (phase == 0) {
-        if (items[item] == EnterItem)
-            Keys::FormKeyDown(VirtualKey::Return, false);
-        else
-            Keys::FormKeyPress(uint8_t(items[item]));
-        holding = true;
-    } else if (phase == HoldTicks) {
-        Keys::FormKeyUp();
-        holding = false;
-    }
+    if (items[next] == EnterItem)
+        Keys::FormKeyDown(VirtualKey::Return, false);
+    else
+        Keys::FormKeyPress(uint8_t(items[next]));
+    Keys::FormKeyUp(); // the latch holds the key for the firmware
+    ++next;
     return false;
 }
 
-void TPasteTyper::Stop()
+void TPasteTyper::Stop() { active = false; }
+
+int TPasteTyper::Skipped() const
 {
-    if (holding)
-        Keys::FormKeyUp();
-    holding = false;
-    active = false;
+    if (finished || next >= items.size())
+        return int(skippedAt.size());
+    // A character left out before the last one typed was passed; one after it was not reached.
+    return int(std::lower_bound(skippedAt.begin(), skippedAt.end(), uint32_t(next)) - skippedAt.begin());
 }

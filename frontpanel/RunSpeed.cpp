@@ -1,6 +1,7 @@
 #include "RunSpeed.h"
 
 #include "core/Cpu.h"
+#include "keypad/KeyLatch.h"
 
 void RunTick(int32_t speed, const std::function<void()>& showDebugWindow,
              std::chrono::steady_clock::time_point (*clock)(), const std::function<bool()>& beforeSlice)
@@ -17,7 +18,10 @@ void RunTickWith(int32_t speed, const std::function<void()>& slice, std::chrono:
         if (beforeSlice && !beforeSlice())
             return;
         const bool skipping = SkipTicks > 0;
+        const bool runs = !skipping && !EmulationPaused && CpuSpeed > 0;
         slice();
+        if (runs)
+            KeyLatch::Advance(CpuSpeed); // the key latch keeps time with the processor
         if (skipping || EmulationPaused || CpuSpeed <= 0)
             return;
         if (speed > 0 ? slices >= speed : clock() - start >= UnlimitedTickTime)

@@ -1,5 +1,6 @@
 #include "KeyAreas.h"
 
+#include "KeyLatch.h"
 #include "core/Def.h"
 
 int32_t FindKeyAt(int32_t x, int32_t y)
@@ -38,9 +39,10 @@ KeyRectangle KeyRectangleOf(int32_t key)
 
 void TrackMouseKey(int32_t x, int32_t y)
 {
-    if (KeyIndex1 == 0)
+    const int32_t held = KeyLatch::Held(KeyLatch::Mouse);
+    if (held == 0)
         return;
-    const KeyRectangle r = KeyRectangleOf(KeyIndex1);
+    const KeyRectangle r = KeyRectangleOf(held);
     if (x < r.X || x >= r.X + r.Width || y < r.Y || y >= r.Y + r.Height)
-        KeyIndex1 = 0;
+        KeyLatch::Release(KeyLatch::Mouse);
 }

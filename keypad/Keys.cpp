@@ -1,6 +1,7 @@
 #include "Keys.h"
 
 #include "KeyAreas.h"
+#include "KeyLatch.h"
 #include "core/Def.h"
 
 // Mask 1 marks the characters that share their key with a letter.
@@ -59,9 +60,7 @@ constexpr uint16_t VirtualKeyF3 = 0x72;
 
 void PressTyped(const KeyEntry& entry)
 {
-    KeyIndex2 = entry.Key;
-    if (entry.Mask)
-        Memory[ShiftByteAddress] |= entry.Mask;
+    KeyLatch::Press(KeyLatch::Keyboard, entry.Key, entry.Mask);
 }
 
 } // namespace
@@ -72,10 +71,10 @@ MouseAction FormMouseDown(int32_t x, int32_t y, bool leftButton)
         return MouseAction::None;
     const int32_t key = FindKeyAt(x, y);
     if (key <= FaceKeyCount) {
-        KeyIndex1 = key;
+        KeyLatch::Press(KeyLatch::Mouse, key);
         return MouseAction::None;
     }
-    KeyIndex1 = 0;
+    KeyLatch::Release(KeyLatch::Mouse);
     return MouseAction::StartWindowDrag;
 }
 
@@ -85,7 +84,7 @@ MouseAction FormMouseUp(bool leftButton)
 {
     if (!leftButton)
         return MouseAction::None;
-    const int32_t key = KeyIndex1;
+    const int32_t key = KeyLatch::Held(KeyLatch::Mouse);
     TrackMouseKey(-1, -1);
     if (key == HaltKey)
         HaltRequest = true;
@@ -101,7 +100,7 @@ KeyAction FormKeyDown(uint16_t virtualKey, bool ctrl)
             continue;
         const int32_t key = ctrl ? entry.WithCtrl : entry.Plain;
         if (key != Unchanged)
-            KeyIndex2 = key;
+            KeyLatch::Press(KeyLatch::Keyboard, key);
         break;
     }
     return KeyAction::None;
@@ -146,12 +145,12 @@ int32_t KeyOfCharacter(uint8_t c)
     return entry ? entry->Key : 0;
 }
 
-void FormKeyUp() { KeyIndex2 = 0; }
+void FormKeyUp() { KeyLatch::Release(KeyLatch::Keyboard); }
 
 void FormDeactivate()
 {
     TrackMouseKey(-1, -1);
-    KeyIndex2 = 0;
+    KeyLatch::Release(KeyLatch::Keyboard);
 }
 
 } // namespace Keys

@@ -25,6 +25,9 @@ public:
         return ticks;
     }
 
+    // A tick run ahead of time (a key press runs one at once): the next falls due an interval later.
+    void RunAhead() { next += interval; }
+
 private:
     double interval;
     double next = 0;

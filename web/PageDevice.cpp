@@ -2,6 +2,7 @@
 
 #include "core/Cpu.h"
 #include "core/Def.h"
+#include "keypad/KeyLatch.h"
 #include "keypad/Keys.h"
 #include "host/Clock.h"
 
@@ -13,6 +14,7 @@ void PageDevice::Start(std::span<const uint8_t> rom, std::span<const uint8_t> ra
     // Memory, registers and run control as at program start, with the settings' defaults:
     // the page has no settings file.
     ClearMachine();
+    KeyLatch::Clear();
     std::memcpy(Memory, rom.data(), std::min<size_t>(rom.size(), RomEnd));
     std::memcpy(Memory + RomEnd, ram.data(), std::min<size_t>(ram.size(), RamSize));
     PowerOn();
@@ -24,7 +26,7 @@ void PageDevice::Start(std::span<const uint8_t> rom, std::span<const uint8_t> ra
 void PageDevice::Stop()
 {
     EmulationPaused = true;
-    KeyIndex1 = KeyIndex2 = 0;
+    KeyLatch::Clear();
     running = false;
     Display.Blank();
 }
@@ -68,7 +70,7 @@ void PageDevice::RunTick()
     const double end = Speed <= 0 && Clock ? Clock() + UnlimitedTickMs : 0;
     for (int32_t slices = 1;; ++slices) {
         const bool skipping = SkipTicks > 0;
-        RunSlice([] {}); // no debugger in the page: nothing sets a trace count or a breakpoint
+        KeyLatch::RunSlice([] {}); // no debugger in the page: nothing sets a trace count or a breakpoint
         if (skipping || EmulationPaused || CpuSpeed <= 0)
             return;
         if (Speed > 0 ? slices >= Speed : (Clock ? Clock() >= end : slices >= UnlimitedSlices))
@@ -83,15 +85,25 @@ StateCheck PageDevice::LoadState(const std::vector<uint8_t>& bytes, bool otherRo
     if (!loaded.Ok())
         return loaded;
     EmulationPaused = emulationPaused;
-    KeyIndex1 = KeyIndex2 = 0;
+    KeyLatch::Clear();
     return loaded;
 }
 
 void PageDevice::MouseDown(int32_t x, int32_t y)
 {
     // A press on no key would move the window; the page does not move.
-    if (running)
-        Keys::FormMouseDown(x, y, true);
+    if (!running)
+        return;
+    Keys::FormMouseDown(x, y, true);
+    RunSliceNow();
+}
+
+void PageDevice::RunSliceNow()
+{
+    if (!running || Paused)
+        return;
+    KeyLatch::RunSlice([] {});
+    runTimer.RunAhead();
 }
 
 void PageDevice::MouseMove(int32_t x, int32_t y) { Keys::FormMouseMove(x, y); }

@@ -61,6 +61,9 @@ public:
     void MouseDown(int32_t x, int32_t y);
     void MouseMove(int32_t x, int32_t y);
     bool MouseUp(int32_t x, int32_t y);
+    // A key went down: one run slice runs now, ahead of the page's timer, so that the firmware
+    // sees the key at once (the key latch then holds it as long as the firmware needs).
+    void RunSliceNow();
     // The page lost the focus: the mouse key and the keyboard key are let go.
     void Deactivate();
 

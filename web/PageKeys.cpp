@@ -1,6 +1,7 @@
 #include "PageKeys.h"
 
 #include "core/Def.h"
+#include "keypad/KeyLatch.h"
 #include "keypad/Keys.h"
 #include "host/CodePage1251.h"
 #include "host/LatinLayout.h"
@@ -54,7 +55,7 @@ int CharacterOf(uint16_t virtualKey, const KeyEvent& event, bool latinLetters)
 bool KeyDown(const KeyEvent& event, bool latinLetters)
 {
     const uint16_t virtualKey = VirtualKeyOf(event.KeyCode);
-    const int32_t before = KeyIndex2;
+    const int32_t before = KeyLatch::Held(KeyLatch::Keyboard);
     const uint8_t shiftBefore = Memory[ShiftByteAddress];
     Keys::FormKeyDown(virtualKey, event.Ctrl); // F3 asks for the debug window, which the page has not
     // A held key repeats its key-down only, as in the window.
@@ -63,7 +64,8 @@ bool KeyDown(const KeyEvent& event, bool latinLetters)
         if (c >= 0)
             Keys::FormKeyPress(uint8_t(c));
     }
-    return KeyIndex2 != 0 || KeyIndex2 != before || Memory[ShiftByteAddress] != shiftBefore;
+    const int32_t held = KeyLatch::Held(KeyLatch::Keyboard);
+    return held != 0 || held != before || Memory[ShiftByteAddress] != shiftBefore;
 }
 
 void KeyUp() { Keys::FormKeyUp(); }

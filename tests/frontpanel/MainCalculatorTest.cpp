@@ -3,7 +3,9 @@
 #include "WorkFolder.h"
 
 #include "firmware/FirmwareLcd.h"
+#include "frontpanel/FaceOverlay.h"
 #include "frontpanel/Main.h"
+#include "keypad/KeyLatch.h"
 
 #include <string>
 #include <utility>
@@ -22,6 +24,16 @@ protected:
     {
         WorkFolder::SetUp();
         CopyBuiltFiles({"rom.bin", "face.bmp", "digits.bmp"});
+    }
+
+    // The window shown with its timers still: the test gives every run-timer tick.
+    static void Still(TMainForm& form)
+    {
+        form.show();
+        form.RunTimer.SetEnabled(false);
+        form.RefreshTimer.stop();
+        form.CursorTimer.stop();
+        form.WatchTimer.stop();
     }
 
     // The run timer's ticks given by the test instead of by real time.
@@ -45,11 +57,7 @@ protected:
 TEST_F(MainCalculator, TypedLinesShowTheirResultsRightAligned)
 {
     TMainForm form;
-    form.show();
-    form.RunTimer.SetEnabled(false);
-    form.RefreshTimer.stop();
-    form.CursorTimer.stop();
-    form.WatchTimer.stop();
+    Still(form);
     ASSERT_TRUE(Warnings.isEmpty()) << Warnings.join("; ").toStdString();
     Run(form, GreetingSlices);
     ASSERT_EQ(firmware::Text(), "PV-27 CALC  ");
@@ -63,6 +71,29 @@ TEST_F(MainCalculator, TypedLinesShowTheirResultsRightAligned)
         Run(form, ComputeSlices);
         EXPECT_EQ(firmware::Text(), result) << line;
     }
+    form.close();
+}
+
+// As remote desktops, on-screen keyboards and macro tools send keys: each key's press and release
+// back to back, with no time between, the mouse's too. The key latch holds each for the firmware.
+TEST_F(MainCalculator, KeysPressedAndReleasedBackToBackAreAllTyped)
+{
+    TMainForm form;
+    Still(form);
+    Run(form, GreetingSlices);
+    const std::string digits = "1234567890";
+    for (char c : digits) {
+        QTest::keyPress(&form, c);
+        QTest::keyRelease(&form, c);
+    }
+    Run(form, int(digits.size() * 2 * KeyLatch::MinHoldUnits / CpuSpeed) + 10);
+    EXPECT_EQ(firmware::Text(), digits + "  ");
+    // Clicks on the face: the key 1 three times.
+    const QPoint one = FaceKeyRect(26).center();
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(&form, Qt::LeftButton, {}, one);
+    Run(form, int(3 * 2 * KeyLatch::MinHoldUnits / CpuSpeed) + 10);
+    EXPECT_EQ(firmware::Text(), "34567890111 ");
     form.close();
 }
 

@@ -1,5 +1,6 @@
 // The main window's input and refresh wiring, driven by Qt's own events: the mouse on the face, the
 // PC keyboard, both ways of closing, and a firmware's display writes reaching the screen.
+#include "PersonPace.h"
 #include "WorkFolder.h"
 
 #include "core/Keyboard.h"
@@ -88,6 +89,7 @@ protected:
     }
 
     int EndProgramCalls = 0;
+    std::unique_ptr<PersonPace> Pace = std::make_unique<PersonPace>();
 };
 
 TEST_F(MainInput, PressesFindTheKeysOfTheFace)

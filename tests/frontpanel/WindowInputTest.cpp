@@ -30,11 +30,13 @@ TEST_F(WindowMenu, PasteTypesEachCharacterHeldAndReleasedThroughTheKeyboardPath)
     ClickKey(form.get(), Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
     ASSERT_TRUE(form->Paste.Active());
     const std::vector<int32_t> keys = KeysPerTick(*form);
-    const int h = TPasteTyper::HoldTicks;
+    // Each key down for the latch's minimum and up as long (KeyLatch.h): pressed at the start of
+    // a tick, it is let go within the tick that completes the minimum.
+    const int h = int(KeyLatch::MinHoldUnits / CpuSpeed);
     std::vector<int32_t> expected;
     for (int32_t key : {26, 48, 75, 72}) { // 1, ! (on the key of Zhe), Enter, Ya
-        expected.insert(expected.end(), h, key);
-        expected.insert(expected.end(), h, 0);
+        expected.insert(expected.end(), h - 1, key);
+        expected.insert(expected.end(), h + 1, 0);
     }
     expected.push_back(0); // the tick at which the paste ends
     EXPECT_EQ(keys, expected);
@@ -142,7 +144,8 @@ TEST_F(WindowMenu, HeldKeysAreDrawnPressedUntilReleased)
     // A key pressed by the paste shows too, at any zoom.
     form->SetZoom(200);
     form->PasteText("1");
-    form->OnRunTimer();
+    for (int i = 0; i < 10 && KeyIndex2 == 0; ++i) // after the key's release has had its time
+        form->OnRunTimer();
     form->OnRefreshTimer();
     const QImage zoomed = Shown(*form);
     const QPoint p = r.center() * 2;

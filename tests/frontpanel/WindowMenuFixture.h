@@ -3,6 +3,7 @@
 // the dialogs replaced by recorders.
 #pragma once
 
+#include "PersonPace.h"
 #include "WorkFolder.h"
 
 #include "frontpanel/Main.h"
@@ -89,4 +90,5 @@ protected:
     QStringList Asked;
     QStringList Informed;
     int EndProgramCalls = 0;
+    std::unique_ptr<PersonPace> Pace = std::make_unique<PersonPace>();
 };

@@ -1,6 +1,7 @@
 #include "core/Def.h"
 #include "core/Keyboard.h"
 #include "keypad/KeyAreas.h"
+#include "keypad/KeyLatch.h"
 #include "keypad/Keys.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,53 @@ namespace {
 
 using Keys::MouseAction;
 
+// The key handlers with the latch's minimum hold passed before each action, as for a person's
+// keys: what each action does to the keys, not how short it may be (KeyLatchTest below).
+namespace Later {
+template <typename... A> auto FormMouseDown(A... a)
+{
+    KeyLatch::Advance(KeyLatch::MinHoldUnits);
+    return Keys::FormMouseDown(a...);
+}
+template <typename... A> auto FormMouseMove(A... a)
+{
+    KeyLatch::Advance(KeyLatch::MinHoldUnits);
+    return Keys::FormMouseMove(a...);
+}
+template <typename... A> auto FormMouseUp(A... a)
+{
+    KeyLatch::Advance(KeyLatch::MinHoldUnits);
+    return Keys::FormMouseUp(a...);
+}
+template <typename... A> auto FormKeyDown(A... a)
+{
+    KeyLatch::Advance(KeyLatch::MinHoldUnits);
+    return Keys::FormKeyDown(a...);
+}
+template <typename... A> auto FormKeyPress(A... a)
+{
+    KeyLatch::Advance(KeyLatch::MinHoldUnits);
+    return Keys::FormKeyPress(a...);
+}
+inline void FormKeyUp()
+{
+    KeyLatch::Advance(KeyLatch::MinHoldUnits);
+    Keys::FormKeyUp();
+}
+inline void FormDeactivate()
+{
+    KeyLatch::Advance(KeyLatch::MinHoldUnits);
+    Keys::FormDeactivate();
+}
+} // namespace Later
+
 class KeysTest : public ::testing::Test {
 protected:
-    void SetUp() override { ClearMachine(); }
+    void SetUp() override
+    {
+        ClearMachine();
+        KeyLatch::Clear();
+    }
 
     static void Centre(int32_t key, int32_t& x, int32_t& y)
     {
@@ -55,18 +100,18 @@ TEST_F(KeysTest, MousePressHoldsTheKeyUntilReleaseOrLeavingIt)
 {
     int32_t x, y;
     Centre(5, x, y);
-    EXPECT_EQ(Keys::FormMouseDown(x, y, true), MouseAction::None);
+    EXPECT_EQ(Later::FormMouseDown(x, y, true), MouseAction::None);
     EXPECT_EQ(KeyIndex1, 5);
-    Keys::FormMouseMove(x + 1, y);
+    Later::FormMouseMove(x + 1, y);
     EXPECT_EQ(KeyIndex1, 5);
     const KeyRectangle r = KeyRectangleOf(5);
-    Keys::FormMouseMove(r.X + r.Width, y); // the right edge is outside
+    Later::FormMouseMove(r.X + r.Width, y); // the right edge is outside
     EXPECT_EQ(KeyIndex1, 0);
-    Keys::FormMouseMove(x, y); // coming back does not press again
+    Later::FormMouseMove(x, y); // coming back does not press again
     EXPECT_EQ(KeyIndex1, 0);
-    EXPECT_EQ(Keys::FormMouseUp(true), MouseAction::None);
+    EXPECT_EQ(Later::FormMouseUp(true), MouseAction::None);
 
-    Keys::FormMouseDown(x, y, false); // only the left button presses
+    Later::FormMouseDown(x, y, false); // only the left button presses
     EXPECT_EQ(KeyIndex1, 0);
 }
 
@@ -74,33 +119,33 @@ TEST_F(KeysTest, HaltAndCloseKeysActOnlyWhenReleasedOverThem)
 {
     int32_t x, y;
     Centre(HaltKey, x, y);
-    Keys::FormMouseDown(x, y, true);
-    Keys::FormMouseMove(0, 0);
-    EXPECT_EQ(Keys::FormMouseUp(true), MouseAction::None);
+    Later::FormMouseDown(x, y, true);
+    Later::FormMouseMove(0, 0);
+    EXPECT_EQ(Later::FormMouseUp(true), MouseAction::None);
     EXPECT_FALSE(HaltRequest);
-    Keys::FormMouseDown(x, y, true);
-    EXPECT_EQ(Keys::FormMouseUp(true), MouseAction::None);
+    Later::FormMouseDown(x, y, true);
+    EXPECT_EQ(Later::FormMouseUp(true), MouseAction::None);
     EXPECT_TRUE(HaltRequest);
     EXPECT_EQ(KeyIndex1, 0);
 
     Centre(CloseKey, x, y);
-    Keys::FormMouseDown(x, y, true);
-    Keys::FormMouseMove(x, 0);
-    EXPECT_EQ(Keys::FormMouseUp(true), MouseAction::None);
-    Keys::FormMouseDown(x, y, true);
-    EXPECT_EQ(Keys::FormMouseUp(false), MouseAction::None); // another button's release
+    Later::FormMouseDown(x, y, true);
+    Later::FormMouseMove(x, 0);
+    EXPECT_EQ(Later::FormMouseUp(true), MouseAction::None);
+    Later::FormMouseDown(x, y, true);
+    EXPECT_EQ(Later::FormMouseUp(false), MouseAction::None); // another button's release
     EXPECT_EQ(KeyIndex1, CloseKey);
-    EXPECT_EQ(Keys::FormMouseUp(true), MouseAction::CloseWindow);
+    EXPECT_EQ(Later::FormMouseUp(true), MouseAction::CloseWindow);
     EXPECT_EQ(KeyIndex1, 0);
 }
 
 TEST_F(KeysTest, PressOnNoKeyDragsTheWindowAndLetsTheKeyGo)
 {
     KeyIndex1 = 3;
-    EXPECT_EQ(Keys::FormMouseDown(369, 440, true), MouseAction::StartWindowDrag);
+    EXPECT_EQ(Later::FormMouseDown(369, 440, true), MouseAction::StartWindowDrag);
     EXPECT_EQ(KeyIndex1, 0);
-    EXPECT_EQ(Keys::FormMouseDown(10, 10, false), MouseAction::None);
-    EXPECT_EQ(Keys::FormMouseUp(true), MouseAction::None);
+    EXPECT_EQ(Later::FormMouseDown(10, 10, false), MouseAction::None);
+    EXPECT_EQ(Later::FormMouseUp(true), MouseAction::None);
 }
 
 TEST_F(KeysTest, VirtualKeysWithAndWithoutCtrl)
@@ -119,13 +164,13 @@ TEST_F(KeysTest, VirtualKeysWithAndWithoutCtrl)
     for (const Case& c : cases)
         for (bool ctrl : {false, true}) {
             KeyIndex2 = 60;
-            EXPECT_EQ(Keys::FormKeyDown(c.VirtualKey, ctrl), Keys::KeyAction::None);
+            EXPECT_EQ(Later::FormKeyDown(c.VirtualKey, ctrl), Keys::KeyAction::None);
             const int32_t expected = ctrl ? c.WithCtrl : c.Plain;
             EXPECT_EQ(KeyIndex2, expected < 0 ? 60 : expected) << "key " << c.VirtualKey << " ctrl " << ctrl;
         }
     KeyIndex2 = 60;
-    EXPECT_EQ(Keys::FormKeyDown(0x72, false), Keys::KeyAction::ShowDebugWindow);
-    EXPECT_EQ(Keys::FormKeyDown(0x72, true), Keys::KeyAction::ShowDebugWindow);
+    EXPECT_EQ(Later::FormKeyDown(0x72, false), Keys::KeyAction::ShowDebugWindow);
+    EXPECT_EQ(Later::FormKeyDown(0x72, true), Keys::KeyAction::ShowDebugWindow);
     EXPECT_EQ(KeyIndex2, 60);
 }
 
@@ -133,24 +178,24 @@ TEST_F(KeysTest, TypedCharactersAndTheShiftByte)
 {
     uint8_t& shiftByte = Memory[ShiftByteAddress];
     shiftByte = 0x80; // the firmware's other bits are never cleared
-    Keys::FormKeyPress('1');
+    Later::FormKeyPress('1');
     EXPECT_EQ(KeyIndex2, 26);
     EXPECT_EQ(shiftByte, 0x80);
-    Keys::FormKeyPress('!');
+    Later::FormKeyPress('!');
     EXPECT_EQ(KeyIndex2, 48);
     EXPECT_EQ(shiftByte, 0x81);
-    Keys::FormKeyPress('1'); // and the bit is never cleared either
+    Later::FormKeyPress('1'); // and the bit is never cleared either
     EXPECT_EQ(shiftByte, 0x81);
 
     for (uint8_t c : {uint8_t('#'), uint8_t('&')}) {
         KeyIndex2 = 26;
-        Keys::FormKeyPress(c);
+        Later::FormKeyPress(c);
         EXPECT_EQ(KeyIndex2, 0) << c;
     }
     // Latin letters, the at sign and DEL press nothing and leave a held key.
     for (uint8_t c : {uint8_t('A'), uint8_t('z'), uint8_t('@'), uint8_t(0x7F), uint8_t(0x0D)}) {
         KeyIndex2 = 26;
-        Keys::FormKeyPress(c);
+        Later::FormKeyPress(c);
         EXPECT_EQ(KeyIndex2, 26) << int(c);
     }
     const struct {
@@ -158,7 +203,7 @@ TEST_F(KeysTest, TypedCharactersAndTheShiftByte)
         int32_t Key;
     } controls[] = {{0x0E, 2}, {0x10, 1}, {0x14, 6}, {0x1B, 12}, {' ', 73}, {'?', 56}, {'^', 30}};
     for (const auto& c : controls) {
-        Keys::FormKeyPress(c.Char);
+        Later::FormKeyPress(c.Char);
         EXPECT_EQ(KeyIndex2, c.Key) << int(c.Char);
     }
     EXPECT_EQ(shiftByte, 0x81);
@@ -178,7 +223,7 @@ TEST_F(KeysTest, CyrillicLettersInBothCases)
     // clang-format on
     for (const auto& c : cases) {
         Memory[ShiftByteAddress] = 0;
-        Keys::FormKeyPress(c.Char);
+        Later::FormKeyPress(c.Char);
         EXPECT_EQ(KeyIndex2, c.Key) << std::hex << int(c.Char);
         EXPECT_EQ(Memory[ShiftByteAddress], c.Shift) << std::hex << int(c.Char);
     }
@@ -188,15 +233,15 @@ TEST_F(KeysTest, BothSourcesHeldTogetherAndLetGo)
 {
     int32_t x, y;
     Centre(5, x, y);
-    Keys::FormMouseDown(x, y, true);
-    Keys::FormKeyDown(0x27, true); // Ctrl+Right: key 10
-    Keys::FormKeyPress('4');       // the later one wins: key 21
+    Later::FormMouseDown(x, y, true);
+    Later::FormKeyDown(0x27, true); // Ctrl+Right: key 10
+    Later::FormKeyPress('4');       // the later one wins: key 21
     EXPECT_EQ(ReadKeyboardPort().Word(), KeyTable[5] | KeyTable[21]);
-    Keys::FormKeyUp();
+    Later::FormKeyUp();
     EXPECT_EQ(KeyIndex2, 0);
     EXPECT_EQ(KeyIndex1, 5);
-    Keys::FormKeyPress('4');
-    Keys::FormDeactivate();
+    Later::FormKeyPress('4');
+    Later::FormDeactivate();
     EXPECT_EQ(KeyIndex1, 0);
     EXPECT_EQ(KeyIndex2, 0);
 }
@@ -209,12 +254,79 @@ TEST(KeyOfCharacter, NamesTheKeyEveryCharacterPresses)
 {
     for (int c = 0; c < 256; ++c) {
         ClearMachine();
-        Keys::FormKeyPress(uint8_t(c));
+        KeyLatch::Clear();
+        Later::FormKeyPress(uint8_t(c));
         EXPECT_EQ(KeyIndex2, Keys::KeyOfCharacter(uint8_t(c))) << "character " << c;
     }
     EXPECT_EQ(Keys::KeyOfCharacter('#'), 0);
     EXPECT_EQ(Keys::KeyOfCharacter('q'), 0);
     EXPECT_EQ(Keys::KeyOfCharacter(0xDF), 72); // Я
+}
+
+} // namespace
+
+namespace {
+
+// The keys the firmware sees, slice by slice of 1,000 units, while the latch plays what came.
+std::vector<int32_t> Seen(int slices, KeyLatch::Source source = KeyLatch::Keyboard)
+{
+    std::vector<int32_t> seen;
+    for (int i = 0; i < slices; ++i) {
+        seen.push_back(source == KeyLatch::Mouse ? KeyIndex1 : KeyIndex2);
+        KeyLatch::Advance(1000);
+    }
+    return seen;
+}
+
+class KeyLatchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearMachine();
+        KeyLatch::Clear();
+        ASSERT_EQ(KeyLatch::MinHoldUnits, 4000); // the slices below are written for it
+    }
+    void TearDown() override { KeyLatch::Clear(); }
+};
+
+TEST_F(KeyLatchTest, ShortPressesAreHeldAndLetGoInTurnWithTheirShiftBits)
+{
+    Keys::FormKeyPress('1');
+    Keys::FormKeyUp();
+    Keys::FormKeyPress('!'); // the key of Zhe with the shift bit
+    Keys::FormKeyUp();
+    Keys::FormKeyPress('1');
+    Keys::FormKeyUp();
+    EXPECT_EQ(KeyLatch::Held(KeyLatch::Keyboard), 0);
+    EXPECT_EQ(Memory[ShiftByteAddress], 0); // not before its key goes down
+    const std::vector<int32_t> expected = {26, 26, 26, 26, 0, 0, 0, 0, 48, 48, 48, 48, 0, 0, 0, 0, 26, 26, 26, 26, 0, 0, 0, 0};
+    EXPECT_EQ(Seen(24), expected);
+    EXPECT_EQ(Memory[ShiftByteAddress], 1);
+    EXPECT_FALSE(KeyLatch::Waiting(KeyLatch::Keyboard));
+}
+
+TEST_F(KeyLatchTest, ATapOfTheMouseAndAKeyTakingOverFromAnother)
+{
+    int32_t x, y;
+    const KeyRectangle r = KeyRectangleOf(16);
+    x = r.X + 2;
+    y = r.Y + 2;
+    Keys::FormMouseDown(x, y, true);
+    Keys::FormMouseUp(true);
+    EXPECT_EQ(Seen(5, KeyLatch::Mouse), (std::vector<int32_t>{16, 16, 16, 16, 0}));
+    // The keyboard: a second key down while the first is held takes over once the first has had
+    // its minimum, and the key held longer goes up with the user's.
+    Keys::FormKeyPress('1');
+    Keys::FormKeyPress('2');
+    EXPECT_EQ(Seen(9), (std::vector<int32_t>{26, 26, 26, 26, 27, 27, 27, 27, 27}));
+    Keys::FormKeyUp();
+    EXPECT_EQ(KeyIndex2, 0);
+    // A reset or a loaded state clears the latch: nothing waiting survives it.
+    Keys::FormKeyPress('3');
+    Keys::FormKeyUp();
+    Keys::FormKeyPress('4');
+    KeyLatch::Clear();
+    EXPECT_EQ(Seen(10), std::vector<int32_t>(10, 0));
 }
 
 } // namespace

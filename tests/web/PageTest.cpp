@@ -8,6 +8,7 @@
 #include "frontpanel/PictureFiles.h"
 #include "frontpanel/Watch.h"
 #include "keypad/KeyAreas.h"
+#include "keypad/KeyLatch.h"
 #include "keypad/Keys.h"
 #include "web/IntervalTimer.h"
 #include "web/PageDevice.h"
@@ -91,9 +92,11 @@ TEST(PageKeys, BrowserKeyEventsPressTheWindowsKeys)
     };
     for (const KeyCase& c : cases) {
         ClearMachine();
+        KeyLatch::Clear();
         EXPECT_EQ(PageKeys::KeyDown({c.KeyCode, c.Character, 0, c.Ctrl, c.Alt, c.Repeat}, false), c.Taken) << c.What;
         EXPECT_EQ(KeyIndex2, c.Key) << c.What;
         EXPECT_EQ(Memory[ShiftByteAddress] & 1, c.Shift) << c.What;
+        KeyLatch::Advance(KeyLatch::MinHoldUnits); // held as long as the latch's minimum
         PageKeys::KeyUp();
         EXPECT_EQ(KeyIndex2, 0) << c.What;
     }
@@ -124,6 +127,7 @@ TEST(PageKeys, LatinLettersTypeTheRussianLetterAtTheirPlace)
     };
     for (const LatinCase& c : cases) {
         ClearMachine();
+        KeyLatch::Clear();
         EXPECT_TRUE(PageKeys::KeyDown(c.Event, true)) << c.What;
         EXPECT_EQ(KeyIndex2, c.Key) << c.What;
         EXPECT_EQ(Memory[ShiftByteAddress] & 1, c.Shift) << c.What;
@@ -131,6 +135,7 @@ TEST(PageKeys, LatinLettersTypeTheRussianLetterAtTheirPlace)
     }
     // Off, a Latin letter presses nothing.
     ClearMachine();
+    KeyLatch::Clear();
     EXPECT_FALSE(PageKeys::KeyDown({0x51, 'q', 'q'}, false));
     EXPECT_EQ(KeyIndex2, 0);
 }
@@ -138,6 +143,7 @@ TEST(PageKeys, LatinLettersTypeTheRussianLetterAtTheirPlace)
 TEST(PageKeys, AHeldKeyRepeatsAndStaysTheBrowsersToNoOtherUse)
 {
     ClearMachine();
+    KeyLatch::Clear();
     PageKeys::KeyDown({0x31, '1'}, false);
     EXPECT_TRUE(PageKeys::KeyDown({.KeyCode = 0x31, .Character = '1', .Repeat = true}, false));
     EXPECT_EQ(KeyIndex2, 26);
@@ -161,7 +167,11 @@ std::vector<uint8_t> CountingRom()
 
 class Page : public ::testing::Test {
 protected:
-    void SetUp() override { ClearMachine(); }
+    void SetUp() override
+    {
+        ClearMachine();
+        KeyLatch::Clear();
+    }
     PageDevice device;
     const std::vector<uint8_t> rom = CountingRom();
 };
@@ -215,6 +225,21 @@ TEST_F(Page, RunsSlicesAtTheDevicesRateNothingWhileStoppedNoBurstAfterAPause)
     EXPECT_EQ(WordAt(0x2000), stopped);
 }
 
+TEST_F(Page, APressRunsASliceAtOnceAndATapIsHeldForTheFirmware)
+{
+    device.Start(rom, {}, 0);
+    const KeyRectangle key = KeyRectangleOf(26);
+    device.MouseDown(key.X + 1, key.Y + 1);
+    const uint16_t afterPress = WordAt(0x2000);
+    EXPECT_GT(afterPress, 0) << "a slice ran at the press";
+    EXPECT_FALSE(device.MouseUp(key.X + 1, key.Y + 1));
+    EXPECT_EQ(KeyIndex1, 26) << "a tap stays down for the firmware";
+    device.Frame(10); // the slice due at 10 ran ahead at the press
+    EXPECT_EQ(WordAt(0x2000), afterPress);
+    device.Frame(40);
+    EXPECT_EQ(KeyIndex1, 0);
+}
+
 TEST_F(Page, OffActsOnlyWhenReleasedOnItselfAndHaltAsksForHalt)
 {
     device.Start(rom, {}, 0);
@@ -224,6 +249,7 @@ TEST_F(Page, OffActsOnlyWhenReleasedOnItselfAndHaltAsksForHalt)
     device.MouseDown(off.X + 1, off.Y + 1);
     EXPECT_EQ(KeyIndex1, CloseKey);
     EXPECT_FALSE(device.MouseUp(off.X - 5, off.Y + 1)) << "released beside the key";
+    device.Frame(100); // the latch lets the short press go
     EXPECT_EQ(KeyIndex1, 0);
 
     device.MouseDown(halt.X + 1, halt.Y + 1);
@@ -261,6 +287,7 @@ protected:
     void SetUp() override
     {
         ClearMachine();
+        KeyLatch::Clear();
         const QString folder = AssetsFolder();
         if (folder.isEmpty())
             GTEST_SKIP() << "PV27_BINARY_DIR does not name the build (ctest sets it)";

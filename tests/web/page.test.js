@@ -215,6 +215,32 @@ test('typing on the PC keyboard changes the LCD', TestTime, async () => {
   await waitForChange('the typed characters', Cells, before);
 });
 
+test('keys let go at once and short touch taps all reach the firmware', TestTime, async () => {
+  // Each way of typing on an empty line (Escape is CLR), against the same keys held as a person.
+  await type(['Escape']);
+  await type('1234567890');
+  const held = await phases(Cells);
+  await type(['Escape']);
+  for (const key of '1234567890') {
+    await page.keyboard.down(key);
+    await page.keyboard.up(key);
+  }
+  await waitForLook('ten digits pressed with no time held', Cells, held);
+
+  await type(['Escape']);
+  await type('11111');
+  const five = await phases(Cells);
+  await type(['Escape']);
+  const [x, y] = await facePoint(Key1);
+  for (let i = 0; i < 5; ++i) {
+    await page.touchscreen.touchStart(x, y);
+    await sleep(30);
+    await page.touchscreen.touchEnd();
+  }
+  await waitForLook('five taps of 30 ms', Cells, five);
+  await type(['Escape']);
+});
+
 test('with Latin letters typing Cyrillic, q types the letter of the key Й; the option is kept', TestTime, async () => {
   const before = await phases(Cells);
   await type('q');

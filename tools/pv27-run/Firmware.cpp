@@ -31,6 +31,7 @@
 #include "debugger/Symbols.h"
 #include "fileio/SaveFile.h"
 #include "fileio/SaveStream.h"
+#include "keypad/KeyLatch.h"
 #include "frontpanel/Lcd.h"
 #include "frontpanel/PictureFiles.h"
 #include "host/VirtualKeys.h"
@@ -340,8 +341,12 @@ int RunFirmware(const std::vector<std::string>& arguments)
     for (; tick < options.Ticks && !ended; ++tick) {
         captureAt(tick);
         bool closed = false;
-        for (; next < options.Events.size() && options.Events[next].Tick == tick; ++next)
+        for (; next < options.Events.size() && options.Events[next].Tick == tick; ++next) {
+            // The script times every key itself: the window's minimum hold (KeyLatch.h) never
+            // delays one.
+            KeyLatch::Advance(KeyLatch::MinHoldUnits);
             closed = Apply(options.Events[next]) || closed;
+        }
         if (closed) {
             Warn("the close key ended the run at tick " + std::to_string(tick));
             ended = true;

@@ -133,8 +133,11 @@ int32_t Pv27KeyDown(uint32_t keyCode, uint32_t character, uint32_t place, int32_
 {
     if (!Device().Running())
         return 0;
-    return PageKeys::KeyDown({uint16_t(keyCode), character, place, ctrl != 0, alt != 0, repeat != 0},
-                             Device().LatinLetters);
+    const bool taken = PageKeys::KeyDown({uint16_t(keyCode), character, place, ctrl != 0, alt != 0, repeat != 0},
+                                         Device().LatinLetters);
+    if (taken && repeat == 0)
+        Device().RunSliceNow();
+    return taken;
 }
 
 PV27_EXPORT(pv27_set_latin_letters)
