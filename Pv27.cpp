@@ -67,8 +67,9 @@ int main(int argc, char** argv)
     else // beside the device rather than over its display, where the screen has room
         debugForm.PlaceBeside(mainForm.frameGeometry());
     bool debugShown = false;
-    mainForm.ShowDebugWindow = [&debugForm, &debugShown] {
+    mainForm.ShowDebugWindow = [&mainForm, &debugForm, &debugShown] {
         debugShown = true;
+        mainForm.Autosave.SaveNow(); // the debugger may stop the processor for a long time
         debugForm.ShowWindow();
     };
     mainForm.EndProgram = [&mainForm, &debugForm, &debugShown] {

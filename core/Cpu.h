@@ -48,6 +48,18 @@ protected:
     ~StepObserver() = default;
 };
 
+// One step as the debugger's step keys run it: with RunObserver set (the instruction trace), the
+// observer sees it as it sees every step of the run slice.
+inline int32_t CpuStepObserved()
+{
+    if (RunObserver)
+        RunObserver->BeforeStep();
+    const int32_t units = CpuStep();
+    if (RunObserver)
+        RunObserver->AfterStep();
+    return units;
+}
+
 // One tick of the run timer; with RunObserver set, one step at a time with the observer's calls
 // around each, and otherwise the same. showDebugWindow is called when a trace count
 // runs out or PC reaches BreakAddress; it is expected to pause emulation (EmulationPaused,

@@ -32,7 +32,7 @@ int32_t TRunControls::BreakpointShown() const
 
 void TRunControls::StepButtonClick()
 {
-    // The step's cost is no concern of the run slice's budget.
+    // The step's cost is no concern of the run slice's budget; a trace that is on gets its line.
     Step();
     list.SetListOrigin(PC.Word());
     editing.ActivateGroup(StepGroupBox, StepGroupBox);
@@ -76,7 +76,7 @@ void TRunControls::Step()
     if (Engine)
         Engine->StepInto();
     else
-        CpuStep();
+        CpuStepObserved(); // a trace that is on gets the step's line
     if (AfterStep)
         AfterStep();
 }

@@ -134,6 +134,14 @@ void TMainForm::FormCreate()
 {
     CreatePictures(Pictures);
     RamImage = CreateMachine();
+    const FolderLockState lock = RunFolderLock.Acquire();
+    if (lock == FolderLockState::InUse)
+        ShowWarning(QStringLiteral("Another PV-27 emulator runs in the folder %1.\nThis one runs too, but never saves "
+                                   "ram.bin there: its RAM is lost when it closes (Save state keeps it).")
+                        .arg(QDir::toNativeSeparators(QDir::currentPath())));
+    Autosave.Begin(RamImage, lock != FolderLockState::InUse);
+    AutosaveTimer.setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(RamAutosave::CheckInterval));
+    connect(&AutosaveTimer, &QTimer::timeout, this, [this] { Autosave.Check(RamAutosave::Clock::now()); });
 }
 
 void TMainForm::FormShow()
@@ -152,6 +160,7 @@ void TMainForm::FormShow()
     RunTimer.SetEnabled(true);
     RefreshTimer.start();
     CursorTimer.start();
+    AutosaveTimer.start();
     if (WatchMode >= 0 && WatchMode <= 2)
         WatchTimer.start();
     else
@@ -188,7 +197,8 @@ void TMainForm::FormClose()
     StopInputRecording();
     if (placeChosen && !fullScreen)
         Remembered.RememberPlace(QStringLiteral("Main"), pos());
-    CloseMachine(RamImage); // saves "ram.bin" unless it could not be read at start-up
+    AutosaveTimer.stop();
+    Autosave.SaveAtClose(); // unless ram.bin could not be read at start-up or is not this one's
     Pictures = FacePictures{};
 }
 
@@ -437,9 +447,18 @@ void TMainForm::mouseReleaseEvent(QMouseEvent* event)
     FormMouseUp(event->button(), FaceCoordinate(event->position().x(), view.Offset.x()), FaceCoordinate(event->position().y(), view.Offset.y()));
 }
 
+void TMainForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (shown && !closed)
+        Autosave.SaveNow();
+}
+
 void TMainForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !closed)
+        Autosave.SaveNow();
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
         // A key held now never sends its release to this window.
         keyStrokes.ForgetHeldKeys();
@@ -874,6 +893,8 @@ void TMainForm::SetSpeed(int32_t speed)
 void TMainForm::SetPaused(bool on)
 {
     paused = on;
+    if (on)
+        Autosave.SaveNow();
     UpdateTitle();
     RefreshMenu();
     ShowMessage(on ? QStringLiteral("Paused (Pause goes on)") : QStringLiteral("Running"));

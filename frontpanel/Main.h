@@ -16,8 +16,10 @@
 #include "WindowSettings.h"
 #include "host/KeyStrokes.h"
 #include "host/RunTimer.h"
+#include "session/FolderLock.h"
 #include "session/InputRecord.h"
 #include "session/MemoryImages.h"
+#include "session/RamAutosave.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -59,6 +61,10 @@ public:
     QTimer CursorTimer;           // 400 ms, the LCD cursor's blink
     QTimer WatchTimer;            // 167 ms, the watch; runs only for WatchMode 0..2
     RamImageState RamImage = RamImageState::Missing;
+    // ram.bin written soon after the RAM changed, checked every second; one emulator per folder.
+    RamAutosave Autosave;
+    QTimer AutosaveTimer;
+    FolderLock RunFolderLock;
     // The file, question and message boxes of the menu's commands; tests replace them.
     TDialogs Dialogs = StandardDialogs();
     // Speed, zoom, always on top and Latin letters: remembered from the last start, else pv27.ini's.
@@ -194,6 +200,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -77,6 +77,12 @@ void Press(Source source, int32_t key, uint8_t shiftMask) { Ask(source, {key, sh
 
 void Release(Source source) { Ask(source, {0, 0}); }
 
+void ReleaseNow(Source source)
+{
+    latches[source] = Latch{};
+    Shown(source) = 0;
+}
+
 int32_t Held(Source source) { return Synced(source).held; }
 
 bool Waiting(Source source)

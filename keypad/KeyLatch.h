@@ -23,12 +23,16 @@ namespace KeyLatch {
 // which paste always typed.
 constexpr int64_t MinHoldUnits = 4000;
 
-enum Source : int { Mouse = 0, Keyboard = 1 };
+enum Source : int { Mouse = 0,
+                    Keyboard = 1 };
 
 // The user's key of source went down, or another replaced it (0: every key up). shiftMask is ORed
 // into the firmware's shift byte when the key reaches the firmware.
 void Press(Source source, int32_t key, uint8_t shiftMask = 0);
 void Release(Source source);
+// The key of source up at once, for the firmware too, and nothing waiting: the keys the emulator
+// acts on itself when they are released (HALT, OFF) are not held on for the firmware.
+void ReleaseNow(Source source);
 // The key the user holds now on source (the firmware may still see an earlier one).
 int32_t Held(Source source);
 // Whether a press or a release of source still waits for its turn.

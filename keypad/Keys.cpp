@@ -86,6 +86,8 @@ MouseAction FormMouseUp(bool leftButton)
         return MouseAction::None;
     const int32_t key = KeyLatch::Held(KeyLatch::Mouse);
     TrackMouseKey(-1, -1);
+    if (key == HaltKey || key == CloseKey)
+        KeyLatch::ReleaseNow(KeyLatch::Mouse); // the emulator's own: the firmware is not to act on them
     if (key == HaltKey)
         HaltRequest = true;
     return key == CloseKey ? MouseAction::CloseWindow : MouseAction::None;

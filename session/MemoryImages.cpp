@@ -1,12 +1,14 @@
 #include "MemoryImages.h"
 
 #include "core/Def.h"
+#include "fileio/ReadFile.h"
 #include "fileio/SaveFile.h"
 #include "host/Warning.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -14,25 +16,15 @@ const QString RomImageName = QStringLiteral("rom.bin");
 const QString RamImageName = QStringLiteral("ram.bin");
 
 // Reads up to size bytes of fileName into Memory at address; false when the file could not be
-// opened or read, which leaves that area zero.
-bool ReadImage(const QString& fileName, uint16_t address, qint64 size)
+// opened or read, or is no regular file (a FIFO is never waited on), which leaves that area zero.
+bool ReadImage(const QString& fileName, uint16_t address, size_t size)
 {
-    QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly)) {
-        qint64 total = 0;
-        while (total < size) {
-            const qint64 got = file.read(reinterpret_cast<char*>(Memory + address + total), size - total);
-            if (got < 0)
-                break;
-            if (got == 0)
-                return true; // a shorter file leaves the rest zero
-            total += got;
-        }
-        if (total == size)
-            return true;
-    }
-    std::memset(Memory + address, 0, size_t(size));
-    return false;
+    std::memset(Memory + address, 0, size);
+    const ReadResult read = ReadRegularFile(QFile::encodeName(fileName).toStdString(), size);
+    if (read.Status != ReadStatus::Read)
+        return false;
+    std::memcpy(Memory + address, read.Bytes.data(), read.Bytes.size()); // a shorter file leaves the rest zero
+    return true;
 }
 
 } // namespace
@@ -53,13 +45,27 @@ RamImageState LoadMemoryImages(bool readRam)
     return RamImageState::Unreadable;
 }
 
-bool SaveRamImage()
+std::string WriteRamImage()
 {
     // The RAM goes over the first RamSize bytes only: a longer file holds the RAM of a larger
     // RamSize, which a smaller one must not cut off.
     const std::string_view ram(reinterpret_cast<const char*>(Memory + RomEnd), RamSize);
-    if (SaveFileHead(RamImageName.toStdString(), ram).empty())
+    return SaveFileHead(RamImageName.toStdString(), ram);
+}
+
+QString RamSaveWarning(const std::string& reason)
+{
+    QString text = QStringLiteral("Failed to save the file ") + RamImageName;
+    if (!reason.empty())
+        text += QLatin1Char('\n') + QString::fromStdString(reason);
+    return text;
+}
+
+bool SaveRamImage()
+{
+    const std::string error = WriteRamImage();
+    if (error.empty())
         return true;
-    ShowWarning(QStringLiteral("Failed to save the file ") + RamImageName);
+    ShowWarning(RamSaveWarning(error));
     return false;
 }

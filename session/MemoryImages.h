@@ -2,6 +2,9 @@
 // read once before the first reset; "ram.bin" is written back when the main window closes.
 #pragma once
 
+#include <QString>
+#include <string>
+
 // What became of "ram.bin" at start-up; the close sequence needs it.
 enum class RamImageState {
     Missing,    // no file: the RAM starts as zeros and a new file is written at close
@@ -18,6 +21,9 @@ RamImageState LoadMemoryImages(bool readRam = true);
 
 // Writes the RamSize bytes from 0x2000 over the start of "ram.bin"; what a longer file holds beyond
 // them stays. The file changes only once the whole image is on disk (SaveFileHead); on any failure
-// it stays as it was, byte for byte, and the warning "Failed to save the file ram.bin" is shown.
-// Returns whether the file was written.
+// it stays as it was, byte for byte. Returns "" or the system's reason.
+std::string WriteRamImage();
+// The warning for a failed save: "Failed to save the file ram.bin", and the reason on a second line.
+QString RamSaveWarning(const std::string& reason);
+// WriteRamImage with RamSaveWarning on failure; returns whether the file was written.
 bool SaveRamImage();

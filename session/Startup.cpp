@@ -28,6 +28,6 @@ bool CloseMachine(RamImageState ramImage)
         return false;
     if (ramImage != RamImageState::Unreadable)
         return SaveRamImage();
-    ShowWarning(QStringLiteral("Failed to save the file ram.bin"));
+    ShowWarning(RamSaveWarning("It could not be read at the start, so this session's RAM is not saved over it."));
     return false;
 }

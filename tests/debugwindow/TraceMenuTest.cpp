@@ -144,4 +144,25 @@ TEST_F(TraceMenu, ClosingTheWindowForGoodEndsTheTrace)
     EXPECT_EQ(FileLines(chosen).size(), 2);
 }
 
+// Every instruction the processor runs while the trace is on is in it, whoever ran it: the step
+// key, the step button, step over (a run to the next instruction) and a counted run.
+TEST_F(TraceMenu, StepsOfTheWindowAreTracedLikeTheRunSlices)
+{
+    TDebugForm& form = *Form;
+    chosen = Folder.filePath(QStringLiteral("steps.txt"));
+    form.TraceAction->trigger();
+    ASSERT_NE(RunObserver, nullptr);
+    form.Run.StepKey();         // inc r0
+    form.Run.StepKey();         // br
+    form.Run.StepButtonClick(); // inc r0, and the window closes
+    form.ShowWindow();
+    RunSteps(2);
+    form.TraceAction->trigger();
+    const QStringList lines = FileLines(chosen);
+    ASSERT_EQ(lines.size(), 5) << lines.join('|').toStdString();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(lines[i].startsWith(i % 2 == 0 ? "2000: 0A80" : "2002: 01FE")) << lines[i].toStdString();
+    EXPECT_TRUE(lines[4].contains("r0=0003")) << lines[4].toStdString();
+}
+
 } // namespace

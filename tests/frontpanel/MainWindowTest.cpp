@@ -410,7 +410,9 @@ TEST_F(MainWindow, UnreadableRamImageIsLeftUntouchedAtClose)
     form->close();
     ASSERT_TRUE(QFile::setPermissions("ram.bin", QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_EQ(ReadFile("ram.bin"), old);
-    EXPECT_EQ(Warnings, (QStringList{"Failed to load the file ram.bin", "Failed to save the file ram.bin"}));
+    ASSERT_EQ(Warnings.size(), 2);
+    EXPECT_EQ(Warnings[0], "Failed to load the file ram.bin");
+    EXPECT_TRUE(Warnings[1].startsWith("Failed to save the file ram.bin\n")) << Warnings[1].toStdString();
 }
 
 TEST_F(MainWindow, PressOnNoKeyLetsTheWindowFollowThePointer)

@@ -23,7 +23,12 @@ bool AllZero(uint32_t from, uint32_t to)
 
 const QString RomWarning = "Failed to load the file rom.bin";
 const QString RamLoadWarning = "Failed to load the file ram.bin";
-const QString RamSaveWarning = "Failed to save the file ram.bin";
+// The spec's line, then the system's reason on a second line.
+bool IsRamSaveWarning(const QStringList& warnings)
+{
+    return warnings.size() == 1 && warnings[0].startsWith("Failed to save the file ram.bin\n") &&
+           warnings[0].count('\n') == 1 && !warnings[0].endsWith('\n');
+}
 
 } // namespace
 
@@ -133,7 +138,7 @@ TEST_F(MemoryImages, SaveIntoAFolderThatCannotBeWrittenKeepsTheOldImage)
     if (!WithoutPrivileges([&] { saved = SaveRamImage(); }))
         GTEST_SKIP() << "cannot give up the superuser's rights here";
     EXPECT_FALSE(saved);
-    EXPECT_EQ(Warnings, QStringList{RamSaveWarning});
+    EXPECT_TRUE(IsRamSaveWarning(Warnings)) << Warnings.join("|").toStdString();
     EXPECT_EQ(ReadFile("ram.bin"), old);
 }
 
@@ -157,7 +162,7 @@ TEST_F(MemoryImages, FailedWriteKeepsTheOldImage)
         setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, previousHandler);
         EXPECT_FALSE(saved) << ramSize;
-        EXPECT_EQ(Warnings, QStringList{RamSaveWarning}) << ramSize;
+        EXPECT_TRUE(IsRamSaveWarning(Warnings)) << ramSize << Warnings.join("|").toStdString();
         EXPECT_EQ(ReadFile("ram.bin"), old) << ramSize;
         EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"ram.bin"}) << ramSize;
     }

@@ -45,7 +45,7 @@ cp "$rom" "$work/rom.bin"
 printf 'old ram image' >"$work/ram.bin"
 printf 'old picture' >"$work/lcd.png"
 check "$work" "size limit, --save-ram" 1 1 --ticks 3 --save-ram
-grep -q "^pv27-run: Failed to save the file ram.bin$" "$work/err" || fail "--save-ram: wrong message"
+grep -q "^pv27-run: Failed to save the file ram.bin: ." "$work/err" || fail "--save-ram: wrong message (the reason after the first line)"
 check "$work" "size limit, --lcd png" 0 3 --ticks 3 --lcd png=lcd.png
 grep -q "^pv27-run: cannot write .*lcd.png: File too large$" "$work/err" || fail "--lcd png: wrong message"
 # The full disk first for the RAM image, which a buffered writer writes only when it closes the file.

@@ -228,10 +228,10 @@ test('keys let go at once and short touch taps all reach the firmware', TestTime
   await waitForLook('ten digits pressed with no time held', Cells, held);
 
   await type(['Escape']);
-  await type('11111');
+  await type('77777');
   const five = await phases(Cells);
   await type(['Escape']);
-  const [x, y] = await facePoint(Key1);
+  const [x, y] = await facePoint(Key7);
   for (let i = 0; i < 5; ++i) {
     await page.touchscreen.touchStart(x, y);
     await sleep(30);

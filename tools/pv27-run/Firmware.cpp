@@ -197,7 +197,10 @@ int RunFirmware(const std::vector<std::string>& arguments)
     for (const std::string& warning : options.Warnings)
         Warn(warning);
     // What the window shows in a warning box goes to standard error, and the run goes on.
-    SetWarningFunction([](const QString& text) { std::fprintf(stderr, "pv27-run: %s\n", text.toLocal8Bit().constData()); });
+    // A warning's second line (the system's reason) joins the first: one line per message.
+    SetWarningFunction([](const QString& text) {
+        std::fprintf(stderr, "pv27-run: %s\n", QString(text).replace(QLatin1Char('\n'), QStringLiteral(": ")).toLocal8Bit().constData());
+    });
 
     // rom.sym names the trace's addresses and may name those of --until and --dump.
     SymbolTable symbols;
