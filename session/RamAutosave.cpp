@@ -78,12 +78,8 @@ void RamAutosave::SaveNow()
         Save(false);
 }
 
-bool RamAutosave::SaveAtClose()
-{
-    if (fileExists && !Differs() && refusal == Refusal::None && !ReplacedByOthers())
-        return true; // ram.bin already holds this RAM
-    return Save(true);
-}
+// Written whatever the RAM, as the close always did: a file shorter than RamSize grows to it.
+bool RamAutosave::SaveAtClose() { return Save(true); }
 
 bool RamAutosave::ReplacedByOthers() const
 {
