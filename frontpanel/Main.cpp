@@ -596,6 +596,10 @@ void TMainForm::PowerCycle()
     keyStrokes.ForgetHeldKeys();
     std::memset(DisplayRam, 0, sizeof DisplayRam);
     LcdDisplay.ResetForShow();
+    // Reset ends whatever the run control held: skipped ticks, a trace count, a breakpoint.
+    SkipTicks = 0;
+    TraceCount = -1;
+    BreakAddress = -1;
     RepaintLcd();
     UpdatePressedKeys();
 }

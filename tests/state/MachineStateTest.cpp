@@ -1,10 +1,12 @@
 #include "MemoryWords.h"
 #include "core/Cpu.h"
 #include "core/Def.h"
+#include "state/Crc32.h"
 #include "state/MachineState.h"
 #include "state/StateFile.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <cstdio>
 #include <cstring>
@@ -142,6 +144,51 @@ TEST_F(MachineStateTest, RefusedStatesLeaveTheMachineAsItWas)
         EXPECT_EQ(check.Problem, c.Problem);
         EXPECT_FALSE(check.Message.empty());
         EXPECT_TRUE(Snapshot::Take() == before);
+    }
+}
+
+// The run control a state brings, with a right checksum: only what a run can leave behind loads;
+// anything else would freeze the machine (a budget of years, skipped ticks of months) or stop it
+// where nothing can be shown.
+TEST_F(MachineStateTest, RunControlOutsideWhatARunProducesIsRefused)
+{
+    struct Case {
+        const char* Name;
+        size_t Offset; // in the payload: budget 58 (8 bytes), skipped ticks 66, trace count 70, breakpoint 74
+        int64_t Value;
+        bool Loads;
+    };
+    constexpr int64_t Int32Max = std::numeric_limits<int32_t>::max(), Int32Min = std::numeric_limits<int32_t>::min();
+    const Case cases[] = {
+        {"a tick's worth at the largest speed", 58, Int32Max, true},
+        {"a debt as large", 58, Int32Min, true},
+        {"a budget of 2^62", 58, int64_t(1) << 62, false},
+        {"the largest budget", 58, std::numeric_limits<int64_t>::max(), false},
+        {"the smallest budget", 58, std::numeric_limits<int64_t>::min(), false},
+        {"the debug window's 30 skipped ticks", 66, 30, true},
+        {"31 skipped ticks", 66, 31, false},
+        {"the most skipped ticks", 66, Int32Max, false},
+        {"negative skipped ticks", 66, -1, false},
+        {"no trace count", 70, -1, true},
+        {"a trace count run out", 70, 0, true},
+        {"a trace count of -2", 70, -2, false},
+        {"no breakpoint", 74, -1, true},
+        {"a breakpoint at FFFF", 74, 0xFFFF, true},
+        {"a breakpoint past the addresses", 74, 0x10000, false},
+        {"a breakpoint of -2", 74, -2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<uint8_t> bytes = state;
+        const size_t size = c.Offset == 58 ? 8 : 4;
+        for (size_t i = 0; i < size; ++i)
+            bytes[StateHeaderSize + c.Offset + i] = uint8_t(uint64_t(c.Value) >> (8 * i));
+        SetU32(bytes, 16, Crc32(bytes.data() + StateHeaderSize, bytes.size() - StateHeaderSize));
+        const StateCheck check = CheckMachineState(bytes);
+        EXPECT_EQ(check.Ok(), c.Loads) << check.Message;
+        if (!c.Loads) {
+            EXPECT_EQ(check.Problem, StateProblem::Corrupt);
+        }
     }
 }
 

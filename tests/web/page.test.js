@@ -238,7 +238,9 @@ test('keys let go at once and short touch taps all reach the firmware', TestTime
     await page.touchscreen.touchEnd();
   }
   await waitForLook('five taps of 30 ms', Cells, five);
+  // The line the tests after this one expect (an empty line would bring back the greeting).
   await type(['Escape']);
+  await type('2+3');
 });
 
 test('with Latin letters typing Cyrillic, q types the letter of the key Й; the option is kept', TestTime, async () => {
