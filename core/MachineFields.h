@@ -46,12 +46,13 @@ namespace machine_fields {
 constexpr bool IsLimitedRamSize(uint16_t size) { return LimitRamSize(size) == size; }
 constexpr bool IsKeyIndex(int32_t key) { return key >= 0 && key <= LastKey; }
 constexpr bool IsSizeMask(uint16_t mask) { return mask == 0xFFFE || mask == 0xFFFF; }
-// The run control a run can leave behind: a budget of one tick's worth at the largest CpuSpeed
-// either way (a remainder kept by a stop, a last step's debt), the debug window's 30 skipped ticks
+// The run control a run can leave behind: a budget of at most one tick's worth at the largest
+// CpuSpeed (a remainder kept by a stop) and a debt of at most 2^40 units (a CpuSpeed of 0 or
+// less lets a debt grow by a tick's worth each tick), the debug window's 30 skipped ticks
 // at most, a trace count of -1 (none) or more, a breakpoint of -1 (none) or an address. Anything
 // else in a state would freeze the machine or stop it where nothing can be shown.
 constexpr int32_t MostSkippedTicks = 30;
-constexpr bool IsRunBudget(int64_t budget) { return budget >= INT32_MIN && budget <= INT32_MAX; }
+constexpr bool IsRunBudget(int64_t budget) { return budget >= -(int64_t(1) << 40) && budget <= INT32_MAX; }
 constexpr bool IsSkipTicks(int32_t ticks) { return ticks >= 0 && ticks <= MostSkippedTicks; }
 constexpr bool IsTraceCount(int32_t count) { return count >= -1; }
 constexpr bool IsBreakAddress(int32_t address) { return address >= -1 && address <= 0xFFFF; }
@@ -89,7 +90,7 @@ void VisitMachine(Visitor&& visit)
     visit(Field<int32_t>{"KeyIndex1", KeyIndex1, 0, Saved::Yes, IsKeyIndex, "a held key is out of range."});
     visit(Field<int32_t>{"KeyIndex2", KeyIndex2, 0, Saved::Yes, IsKeyIndex, "a held key is out of range."});
     visit(Field<int64_t>{"RunBudget", RunBudget, 0, Saved::Yes, IsRunBudget,
-                         "its time budget is more than a tick's worth."});
+                         "its time budget is out of range."});
     visit(Field<int32_t>{"SkipTicks", SkipTicks, 0, Saved::Yes, IsSkipTicks, "its skipped ticks are out of range."});
     visit(Field<int32_t>{"TraceCount", TraceCount, -1, Saved::Yes, IsTraceCount, "its trace count is out of range."});
     visit(Field<int32_t>{"BreakAddress", BreakAddress, -1, Saved::Yes, IsBreakAddress,
