@@ -51,10 +51,6 @@ constexpr uint16_t FlagZ = 0x0004;
 constexpr uint16_t FlagN = 0x0008;
 constexpr uint16_t FlagT = 0x0010;
 constexpr uint16_t HaltModeBit = 0x0100;
-// Masks of PSW that clear the condition codes: all four (before an instruction sets them all), or all
-// but C (before an instruction that keeps C sets the other three).
-constexpr uint16_t AllButConditionCodes = uint16_t(~(FlagN | FlagZ | FlagV | FlagC)); // 0xFFF0
-constexpr uint16_t AllButNZV = uint16_t(~(FlagN | FlagZ | FlagV));                    // 0xFFF1
 
 // The I/O registers at IoStart..IoEnd-1, which hide the ROM image there from the processor
 // (Bus.h decodes them): the keyboard port, a write-only register, the control register and 0.

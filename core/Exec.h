@@ -31,32 +31,6 @@ constexpr unsigned FieldsOf(Op op)
                                                                                      : 0;
 }
 
-// What an instruction may do besides reading its operands and setting the condition codes: what
-// the run must look at after it before the next instruction may follow within a stretch
-// (Interpreter.cpp). Every definition states its own, beside its code; an instruction that does more
-// than its statement says would run on where the run must stop.
-struct Effects {
-    bool writesDestination; // stores into its destination field: memory, unless the field is a register
-    bool writesMemory;      // writes memory other than through its destination field (JSR's push)
-    bool mayLeavePcOdd;     // loads PC, or a register chosen by a field, with a value that may be odd
-    bool changesLatchesOrT; // may set a latch, or load PSW with the T bit
-    bool leavesByteMask;    // leaves the size mask of a byte (0xFFFF) for the next fetch to undo
-};
-
-// The common statements.
-constexpr Effects StoresDestination(bool byte) { return {true, false, false, false, byte}; }
-constexpr Effects OnlyReads(bool byte) { return {false, false, false, false, byte}; }
-constexpr Effects ChangesRegisters{false, false, false, false, false};
-constexpr Effects MayLoadOddPc{false, false, true, false, false};
-constexpr Effects ChangesLatchesOrPsw{false, false, true, true, false};
-
-// The definition of instruction O: its Effects as `effects`, and its code as `Run`, a template on the
-// dispatch classes of its fields (Operands.h): Run<S, D>(Core&) for two fields, Run<D>(Core&) for one,
-// Run(Core&) for none. It returns 0 or the vector through which the step then traps. The family files
-// (ExecDouble.h, ExecSingle.h, ExecExtended.h, ExecBranch.h, ExecSystem.h) define them.
-template <Op O>
-struct Instruction;
-
 // Operand fields of the instruction word.
 inline unsigned SourceField(const Core& c) { return (c.opcode >> 6) & 0x3F; }
 inline unsigned DestinationField(const Core& c) { return c.opcode & 0x3F; }

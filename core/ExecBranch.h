@@ -44,20 +44,15 @@ constexpr bool IsBranch(Op op) { return op >= Op::TakeBranch && op <= Op::Bcs; }
 
 // BR, and every conditional branch whose condition holds: PC += 2 * signed low byte.
 template <Op B>
-requires(IsBranch(B)) struct Instruction<B> {
-    static constexpr Effects effects = ChangesRegisters;
-    [[gnu::always_inline]] static uint16_t Run(Core& c)
-    {
-        if (exec::Condition<B>(c))
-            c.pc = uint16_t(c.pc + int8_t(uint8_t(c.opcode)) * 2);
-        return 0;
-    }
-};
+[[gnu::always_inline]] inline uint16_t Branch(Core& c)
+{
+    if (exec::Condition<B>(c))
+        c.pc = uint16_t(c.pc + int8_t(uint8_t(c.opcode)) * 2);
+    return 0;
+}
 
 // A register has no address to jump to: trap before touching anything.
-template <>
-struct Instruction<Op::Jmp> {
-    static constexpr Effects effects = MayLoadOddPc;
+struct JmpOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
         if (IsRegisterField<D>(DestinationField(c)))
@@ -67,9 +62,7 @@ struct Instruction<Op::Jmp> {
     }
 };
 
-template <>
-struct Instruction<Op::Jsr> {
-    static constexpr Effects effects = {.writesDestination = false, .writesMemory = true, .mayLeavePcOdd = true, .changesLatchesOrT = false, .leavesByteMask = false};
+struct JsrOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
         if (IsRegisterField<D>(DestinationField(c)))
@@ -86,41 +79,29 @@ struct Instruction<Op::Jsr> {
     }
 };
 
-template <>
-struct Instruction<Op::Rts> {
-    static constexpr Effects effects = MayLoadOddPc;
-    [[gnu::always_inline]] static uint16_t Run(Core& c)
-    {
-        const unsigned linkage = c.opcode & 7;
-        c.pc = c.Reg(linkage) & 0xFFFE;
-        c.SetReg(linkage, Pop(c));
-        return 0;
-    }
-};
+[[gnu::always_inline]] inline uint16_t Rts(Core& c)
+{
+    const unsigned linkage = c.opcode & 7;
+    c.pc = c.Reg(linkage) & 0xFFFE;
+    c.SetReg(linkage, Pop(c));
+    return 0;
+}
 
 // SP drops the NN parameter words that follow the MARK on the stack, then returns through R5.
-template <>
-struct Instruction<Op::Mark> {
-    static constexpr Effects effects = ChangesRegisters;
-    [[gnu::always_inline]] static uint16_t Run(Core& c)
-    {
-        c.r[6] = uint16_t(c.pc + 2 * (c.opcode & 0x3F));
-        c.pc = c.r[5] & 0xFFFE;
-        c.r[5] = Pop(c);
-        return 0;
-    }
-};
+[[gnu::always_inline]] inline uint16_t Mark(Core& c)
+{
+    c.r[6] = uint16_t(c.pc + 2 * (c.opcode & 0x3F));
+    c.pc = c.r[5] & 0xFFFE;
+    c.r[5] = Pop(c);
+    return 0;
+}
 
-template <>
-struct Instruction<Op::Sob> {
-    static constexpr Effects effects = MayLoadOddPc;
-    [[gnu::always_inline]] static uint16_t Run(Core& c)
-    {
-        const unsigned n = RegisterField(c);
-        const uint16_t count = uint16_t(c.Reg(n) - 1);
-        c.SetReg(n, count);
-        if (count != 0)
-            c.pc = uint16_t(c.pc - 2 * (c.opcode & 0x3F));
-        return 0;
-    }
-};
+[[gnu::always_inline]] inline uint16_t Sob(Core& c)
+{
+    const unsigned n = RegisterField(c);
+    const uint16_t count = uint16_t(c.Reg(n) - 1);
+    c.SetReg(n, count);
+    if (count != 0)
+        c.pc = uint16_t(c.pc - 2 * (c.opcode & 0x3F));
+    return 0;
+}

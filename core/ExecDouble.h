@@ -18,7 +18,7 @@ using Signed = std::conditional_t<W::Mask == 0xFFFF, int16_t, int8_t>;
 template <class W>
 [[gnu::always_inline]] inline void SetArithmeticFlags(Core& c, unsigned r, bool carry, bool overflow)
 {
-    c.bits = uint16_t((c.bits & AllButConditionCodes) | (carry ? FlagC : 0) | (overflow ? FlagV : 0));
+    c.bits = uint16_t((c.bits & 0xFFF0) | (carry ? FlagC : 0) | (overflow ? FlagV : 0));
     c.nz = NZOf<W>(r);
 }
 
@@ -59,9 +59,7 @@ template <class W, unsigned D>
 
 } // namespace exec
 
-template <>
-struct Instruction<Op::Mov> {
-    static constexpr Effects effects = StoresDestination(false);
+struct MovOp {
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<WordWidth, S>(c);
@@ -71,9 +69,7 @@ struct Instruction<Op::Mov> {
     }
 };
 
-template <>
-struct Instruction<Op::Movb> {
-    static constexpr Effects effects = StoresDestination(true);
+struct MovbOp {
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         return MoveByteToDestination<D>(c, exec::ReadSource<ByteWidth, S>(c));
@@ -83,7 +79,6 @@ struct Instruction<Op::Movb> {
 // CMP subtracts the destination from the source, unlike SUB.
 template <class W>
 struct CompareOp {
-    static constexpr Effects effects = OnlyReads(W::IsByte);
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<W, S>(c);
@@ -94,7 +89,6 @@ struct CompareOp {
 
 template <class W>
 struct BitTestOp {
-    static constexpr Effects effects = OnlyReads(W::IsByte);
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<W, S>(c);
@@ -105,7 +99,6 @@ struct BitTestOp {
 
 template <class W>
 struct BitClearOp {
-    static constexpr Effects effects = StoresDestination(W::IsByte);
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<W, S>(c);
@@ -120,7 +113,6 @@ struct BitClearOp {
 
 template <class W>
 struct BitSetOp {
-    static constexpr Effects effects = StoresDestination(W::IsByte);
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<W, S>(c);
@@ -133,9 +125,7 @@ struct BitSetOp {
     }
 };
 
-template <>
-struct Instruction<Op::Add> {
-    static constexpr Effects effects = StoresDestination(false);
+struct AddOp {
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<WordWidth, S>(c);
@@ -144,9 +134,7 @@ struct Instruction<Op::Add> {
     }
 };
 
-template <>
-struct Instruction<Op::Sub> {
-    static constexpr Effects effects = StoresDestination(false);
+struct SubOp {
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<WordWidth, S>(c);
@@ -155,14 +143,3 @@ struct Instruction<Op::Sub> {
         return 0;
     }
 };
-
-// clang-format off
-template <> struct Instruction<Op::Cmp> : CompareOp<WordWidth> {};
-template <> struct Instruction<Op::Bit> : BitTestOp<WordWidth> {};
-template <> struct Instruction<Op::Bic> : BitClearOp<WordWidth> {};
-template <> struct Instruction<Op::Bis> : BitSetOp<WordWidth> {};
-template <> struct Instruction<Op::Cmpb> : CompareOp<ByteWidth> {};
-template <> struct Instruction<Op::Bitb> : BitTestOp<ByteWidth> {};
-template <> struct Instruction<Op::Bicb> : BitClearOp<ByteWidth> {};
-template <> struct Instruction<Op::Bisb> : BitSetOp<ByteWidth> {};
-// clang-format on

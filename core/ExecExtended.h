@@ -64,31 +64,25 @@ struct Shifted {
 
 } // namespace exec
 
-template <>
-struct Instruction<Op::Mul> {
-    // The result goes to the register of the register field, which may be PC.
-    static constexpr Effects effects = MayLoadOddPc;
+struct MulOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
         const int32_t s = int16_t(exec::ReadWordOperand<D>(c));
         const unsigned r = RegisterField(c);
         const int32_t p = int16_t(c.Reg(r)) * s;
         const uint16_t carry = (p < -32768 || p > 32767) ? FlagC : 0;
-        c.bits = uint16_t((c.bits & AllButConditionCodes) | carry);
+        c.bits = uint16_t((c.bits & 0xFFF0) | carry);
         c.nz = SignedNZ(p);
         exec::WritePair(c, r, uint32_t(p));
         return 0;
     }
 };
 
-template <>
-struct Instruction<Op::Div> {
-    // The result goes to the register of the register field, which may be PC.
-    static constexpr Effects effects = MayLoadOddPc;
+struct DivOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
         const int64_t d = int16_t(exec::ReadWordOperand<D>(c));
-        c.bits &= AllButConditionCodes;
+        c.bits &= 0xFFF0;
         if (d == 0) {
             c.bits |= FlagV | FlagC;
             c.nz = 1;
@@ -110,10 +104,7 @@ struct Instruction<Op::Div> {
 
 // The register is read before the operand is resolved, so an autoincrement of R by the operand
 // field is not seen.
-template <>
-struct Instruction<Op::Ash> {
-    // The result goes to the register of the register field, which may be PC.
-    static constexpr Effects effects = MayLoadOddPc;
+struct AshOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned r = RegisterField(c);
@@ -122,16 +113,13 @@ struct Instruction<Op::Ash> {
         const exec::Shifted shifted = exec::ShiftArithmetic(value, count, 16);
         const uint16_t result = uint16_t(shifted.value);
         c.SetReg(r, result);
-        c.bits = uint16_t((c.bits & AllButConditionCodes) | shifted.flags);
+        c.bits = uint16_t((c.bits & 0xFFF0) | shifted.flags);
         c.nz = int16_t(result);
         return 0;
     }
 };
 
-template <>
-struct Instruction<Op::Ashc> {
-    // The result goes to the register of the register field, which may be PC.
-    static constexpr Effects effects = MayLoadOddPc;
+struct AshcOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned r = RegisterField(c);
@@ -140,7 +128,7 @@ struct Instruction<Op::Ashc> {
         const exec::Shifted shifted = exec::ShiftArithmetic(value, count, 32);
         const uint32_t result = uint32_t(shifted.value);
         exec::WritePair(c, r, result);
-        c.bits = uint16_t((c.bits & AllButConditionCodes) | shifted.flags);
+        c.bits = uint16_t((c.bits & 0xFFF0) | shifted.flags);
         c.nz = SignedNZ(int32_t(result));
         return 0;
     }
@@ -148,9 +136,7 @@ struct Instruction<Op::Ashc> {
 
 // R is read after the destination has been resolved, so an autoincrement of R by the
 // destination field is seen.
-template <>
-struct Instruction<Op::Xor> {
-    static constexpr Effects effects = {.writesDestination = true, .writesMemory = false, .mayLeavePcOdd = true, .changesLatchesOrT = false, .leavesByteMask = false};
+struct XorOp {
     template <unsigned D> static uint16_t Run(Core& c)
     {
         ModifyOperand<WordWidth, D>(c, DestinationField(c), [&c](unsigned x) {

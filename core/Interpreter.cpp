@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "Variants.h"
+#include "Forms.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ bool NeedsFullStep(const Core& c)
     return (ResetLatch | HaltRequest | StepLatch | WaitLatch | RttLatch) || (c.bits & FlagT) != 0;
 }
 
-// One label per variant, numbered from 1000 so that the numbers need no leading zero: the label of
-// variant K is Variant<K + 1000>.
+// One label per form, numbered from 1000 so that the numbers need no leading zero: the label of form
+// K is Form<K + 1000>.
 // clang-format off
 #define PV27_DIGITS(p, X) X(p##0) X(p##1) X(p##2) X(p##3) X(p##4) X(p##5) X(p##6) X(p##7) X(p##8) X(p##9)
 #define PV27_TENS(p, X)                                                                                   \
@@ -27,10 +27,9 @@ bool NeedsFullStep(const Core& c)
     PV27_TENS(p##0, X) PV27_TENS(p##1, X) PV27_TENS(p##2, X) PV27_TENS(p##3, X) PV27_TENS(p##4, X)        \
     PV27_TENS(p##5, X) PV27_TENS(p##6, X) PV27_TENS(p##7, X) PV27_TENS(p##8, X) PV27_TENS(p##9, X)
 // clang-format on
-#define PV27_VARIANT_SLOTS(X) PV27_HUNDREDS(1, X)
-constexpr unsigned VariantSlots = 1000;
-static_assert(VariantCount <= VariantSlots,
-              "more variants than labels in the run: add PV27_HUNDREDS(2, X) to PV27_VARIANT_SLOTS");
+#define PV27_FORM_SLOTS(X) PV27_HUNDREDS(1, X)
+constexpr unsigned FormSlots = 1000;
+static_assert(FormCount <= FormSlots);
 
 } // namespace
 
@@ -38,8 +37,8 @@ static_assert(VariantCount <= VariantSlots,
 // the run's state; only the rare decodes and resolutions marked noinline stay calls.
 [[gnu::flatten]] RunResult RunCore(int64_t budget, int64_t maxSteps, int32_t breakAddress)
 {
-#define PV27_LABEL_ADDRESS(n) &&Variant##n,
-    static void* const labels[] = {PV27_VARIANT_SLOTS(PV27_LABEL_ADDRESS)};
+#define PV27_LABEL_ADDRESS(n) &&Form##n,
+    static void* const labels[] = {PV27_FORM_SLOTS(PV27_LABEL_ADDRESS)};
 #undef PV27_LABEL_ADDRESS
     // The code of every word, looked up once when the program first runs: one load less on every
     // fetch than labels[DispatchTable[word]].
@@ -67,35 +66,35 @@ static_assert(VariantCount <= VariantSlots,
     bool full = NeedsFullStep(c);
 
 // The instruction fetch, addressing mode 2 on PC, and the jump to the word's code. The size mask is
-// the word's after every fetch; only a variant that leaves a byte's needs it set again (setMask).
-#define PV27_FETCH_AND_GO(setMask)          \
-    do {                                    \
-        if (setMask)                        \
-            SizeMask = WordWidth::SizeMask; \
-        EffectiveAddress = c.pc;            \
-        const Cell cell = c.Read(c.pc);     \
-        c.pc = uint16_t(c.pc + 2);          \
-        c.opcode = cell.Word();             \
-        goto* code[c.opcode];               \
+// the word's after every fetch; only a form that leaves a byte's needs it set again (setMask).
+#define PV27_FETCH_AND_GO(setMask)      \
+    do {                                \
+        if (setMask)                    \
+            c.mask = 0xFFFE;            \
+        c.ea = c.pc;                    \
+        const Cell cell = c.Read(c.pc); \
+        c.pc = uint16_t(c.pc + 2);      \
+        c.opcode = cell.Word();         \
+        goto* code[c.opcode];           \
     } while (0)
 
-// The end of a step, part of the code of every variant v: with no vector, an even PC and no I/O write
+// The end of a step, part of the code of every form f: with no vector, an even PC and no I/O write
 // there is nothing to finish, and within the stretch nothing to look at. A stretch starts with an
-// even PC, so only a variant that can leave PC odd needs to look at it.
-#define PV27_END_OF_STEP(v)                              \
-    do {                                                 \
-        --countdown;                                     \
-        if (__builtin_expect(vector != 0, 0))            \
-            goto Finish;                                 \
-        if constexpr (variants::MayLeavePcOdd(v))        \
-            if (__builtin_expect(c.pc & 1, 0))           \
-                goto Finish;                             \
-        if constexpr (variants::MayWriteMemory(v))       \
-            if (__builtin_expect(c.ioWritten, 0))        \
-                goto Finish;                             \
-        if (__builtin_expect(countdown == 0, 0))         \
-            goto Finish;                                 \
-        PV27_FETCH_AND_GO(variants::SetsByteMask(v.op)); \
+// even PC, so only a form that can leave PC odd needs to look at it.
+#define PV27_END_OF_STEP(f)                           \
+    do {                                              \
+        --countdown;                                  \
+        if (__builtin_expect(vector != 0, 0))         \
+            goto Finish;                              \
+        if constexpr (forms::MayLeavePcOdd(f))        \
+            if (__builtin_expect(c.pc & 1, 0))        \
+                goto Finish;                          \
+        if constexpr (forms::MayWriteMemory(f))       \
+            if (__builtin_expect(c.ioWritten, 0))     \
+                goto Finish;                          \
+        if (__builtin_expect(countdown == 0, 0))      \
+            goto Finish;                              \
+        PV27_FETCH_AND_GO(forms::SetsByteMask(f.op)); \
     } while (0)
 
 Step : {
@@ -144,22 +143,22 @@ Step : {
     PV27_FETCH_AND_GO(true);
 }
 
-#define PV27_VARIANT(n)                                                      \
-    Variant##n : if constexpr (n - 1000 < VariantCount)                      \
-    {                                                                        \
-        vector = RunVariant<n - 1000>(c);                                    \
-        if constexpr (variants::ChangesLatchesOrT(VariantAt(n - 1000).op)) { \
-            --countdown;                                                     \
-            goto Finish;                                                     \
-        }                                                                    \
-        PV27_END_OF_STEP(VariantAt(n - 1000));                               \
-    }                                                                        \
-    else                                                                     \
-    {                                                                        \
-        __builtin_unreachable();                                             \
+#define PV27_FORM(n)                                                   \
+    Form##n : if constexpr (n - 1000 < FormCount)                      \
+    {                                                                  \
+        vector = RunForm<n - 1000>(c);                                 \
+        if constexpr (forms::ChangesLatchesOrT(FormAt(n - 1000).op)) { \
+            --countdown;                                               \
+            goto Finish;                                               \
+        }                                                              \
+        PV27_END_OF_STEP(FormAt(n - 1000));                            \
+    }                                                                  \
+    else                                                               \
+    {                                                                  \
+        __builtin_unreachable();                                       \
     }
-    PV27_VARIANT_SLOTS(PV27_VARIANT)
-#undef PV27_VARIANT
+    PV27_FORM_SLOTS(PV27_FORM)
+#undef PV27_FORM
 
 // The end of a step that executed an instruction, the long way: PC made even, the trace trap, the
 // trap entry.

@@ -1,5 +1,5 @@
-// Operand addressing: a 6-bit field (mode * 8 + register) becomes a register or an address in
-// EffectiveAddress, with the mode's register side effects.
+// Operand addressing: a 6-bit field (mode * 8 + register) becomes a register or an address in ea,
+// with the mode's register side effects.
 //
 // ModeTable is the definition of the 64 fields: each field's operand class, the fields that resolve
 // alike up to the register number. The handlers are instantiated for the commonest classes
@@ -13,48 +13,27 @@
 
 // In modes 1-5, R0-R5 use the size mask and SP and PC do not, so those modes make two classes each;
 // mode 0 makes two, since PC is held apart from R0-R6 while instructions run.
-constexpr unsigned ClassRegister = 0;                   // mode 0, R0-R6
-constexpr unsigned ClassDeferred = 1;                   // mode 1, (Rn)
-constexpr unsigned ClassAutoIncrement = 2;              // mode 2, (Rn)+
-constexpr unsigned ClassAutoIncrementDeferred = 3;      // mode 3, @(Rn)+
-constexpr unsigned ClassAutoDecrement = 4;              // mode 4, -(Rn)
-constexpr unsigned ClassAutoDecrementDeferred = 5;      // mode 5, @-(Rn)
-constexpr unsigned ClassSpPc = 5;                       // added to the five above for SP and PC
-constexpr unsigned ClassSpPcDeferred = 6;               // (SP), (PC)
-constexpr unsigned ClassSpPcAutoIncrement = 7;          // (SP)+, #n
-constexpr unsigned ClassSpPcAutoIncrementDeferred = 8;  // @(SP)+, @#a
-constexpr unsigned ClassSpPcAutoDecrement = 9;          // -(SP), -(PC)
-constexpr unsigned ClassSpPcAutoDecrementDeferred = 10; // @-(SP), @-(PC)
-constexpr unsigned ClassIndex = 11;                     // mode 6, any register
-constexpr unsigned ClassIndexDeferred = 12;             // mode 7, any register
-constexpr unsigned ClassRegisterPc = 13;                // mode 0, PC
+constexpr unsigned ClassRegister = 0;       // mode 0, R0-R6
+constexpr unsigned ClassSpPc = 5;           // added to modes 1-5 for SP and PC: classes 6-10
+constexpr unsigned ClassIndex = 11;         // mode 6, any register
+constexpr unsigned ClassIndexDeferred = 12; // mode 7, any register
+constexpr unsigned ClassRegisterPc = 13;    // mode 0, PC
 constexpr unsigned OperandClasses = 14;
-static_assert(ClassSpPcDeferred == ClassDeferred + ClassSpPc &&
-              ClassSpPcAutoDecrementDeferred == ClassAutoDecrementDeferred + ClassSpPc);
 
 // Index = mode * 8 + register.
-namespace mode_table {
-// Short names, so that the table reads as a picture of the modes.
-constexpr uint8_t Rn = ClassRegister, Def = ClassDeferred, Inc = ClassAutoIncrement,
-                  IncDef = ClassAutoIncrementDeferred, Dec = ClassAutoDecrement, DecDef = ClassAutoDecrementDeferred,
-                  SDef = ClassSpPcDeferred, SInc = ClassSpPcAutoIncrement, SIncDef = ClassSpPcAutoIncrementDeferred,
-                  SDec = ClassSpPcAutoDecrement, SDecDef = ClassSpPcAutoDecrementDeferred, Idx = ClassIndex,
-                  IdxDef = ClassIndexDeferred, Pc = ClassRegisterPc;
 // clang-format off
 constexpr uint8_t ModeTable[64] = {
-    //  R0      R1      R2      R3      R4      R5      SP       PC
-        Rn,     Rn,     Rn,     Rn,     Rn,     Rn,     Rn,      Pc,      // mode 0: Rn
-        Def,    Def,    Def,    Def,    Def,    Def,    SDef,    SDef,    // mode 1: (Rn)
-        Inc,    Inc,    Inc,    Inc,    Inc,    Inc,    SInc,    SInc,    // mode 2: (Rn)+, #n
-        IncDef, IncDef, IncDef, IncDef, IncDef, IncDef, SIncDef, SIncDef, // mode 3: @(Rn)+, @#a
-        Dec,    Dec,    Dec,    Dec,    Dec,    Dec,    SDec,    SDec,    // mode 4: -(Rn)
-        DecDef, DecDef, DecDef, DecDef, DecDef, DecDef, SDecDef, SDecDef, // mode 5: @-(Rn)
-        Idx,    Idx,    Idx,    Idx,    Idx,    Idx,    Idx,     Idx,     // mode 6: X(Rn), a
-        IdxDef, IdxDef, IdxDef, IdxDef, IdxDef, IdxDef, IdxDef,  IdxDef,  // mode 7: @X(Rn), @a
+    //  R0  R1  R2  R3  R4  R5  SP  PC
+        0,  0,  0,  0,  0,  0,  0,  13, // mode 0: Rn
+        1,  1,  1,  1,  1,  1,  6,  6,  // mode 1: (Rn)
+        2,  2,  2,  2,  2,  2,  7,  7,  // mode 2: (Rn)+, #n
+        3,  3,  3,  3,  3,  3,  8,  8,  // mode 3: @(Rn)+, @#a
+        4,  4,  4,  4,  4,  4,  9,  9,  // mode 4: -(Rn)
+        5,  5,  5,  5,  5,  5,  10, 10, // mode 5: @-(Rn)
+        11, 11, 11, 11, 11, 11, 11, 11, // mode 6: X(Rn), a
+        12, 12, 12, 12, 12, 12, 12, 12, // mode 7: @X(Rn), @a
 };
 // clang-format on
-} // namespace mode_table
-using mode_table::ModeTable;
 
 constexpr unsigned OperandClassOf(unsigned field) { return ModeTable[field & 0x3F]; }
 constexpr bool IsRegisterClass(unsigned c) { return c == ClassRegister || c == ClassRegisterPc; }
@@ -69,8 +48,7 @@ constexpr unsigned ClassAny = OperandClasses;
 #ifdef PV27_COMPACT_DISPATCH
 constexpr uint8_t DispatchClasses[] = {ClassRegister, ClassAny};
 #else
-constexpr uint8_t DispatchClasses[] = {ClassRegister, ClassDeferred, ClassAutoIncrement, ClassAutoDecrement,
-                                       ClassSpPcAutoIncrement, ClassIndex, ClassAny};
+constexpr uint8_t DispatchClasses[] = {ClassRegister, 1, 2, 4, 2 + ClassSpPc, ClassIndex, ClassAny};
 #endif
 constexpr unsigned DispatchClassCount = sizeof DispatchClasses;
 
@@ -95,7 +73,7 @@ constexpr unsigned DispatchClassIndex(unsigned field) { return DispatchIndexOfCl
     return x;
 }
 
-// Resolves register n in memory class C for the size mask `mask`: sets EffectiveAddress, applies the register
+// Resolves register n in memory class C for the size mask `mask`: sets ea, applies the register
 // side effect and returns the address. Registers R0-R5 use the mask: ANDed into an address it drops
 // bit 0 of a word address, subtracted from a register it steps by 2 (word) or 1 (byte). SP and PC
 // never do: they step by 2 and their value is used as an address as it stands, so a byte push keeps
@@ -106,39 +84,39 @@ template <unsigned C>
 {
     static_assert(!IsRegisterClass(C) && C < OperandClasses);
     uint16_t address;
-    if constexpr (C == ClassDeferred) { // (Rn)
+    if constexpr (C == 1) { // (Rn)
         address = c.r[n] & mask;
-    } else if constexpr (C == ClassAutoIncrement) { // (Rn)+
+    } else if constexpr (C == 2) { // (Rn)+
         const uint16_t v = c.r[n];
         c.r[n] = uint16_t(v - mask);
         address = v & mask;
-    } else if constexpr (C == ClassAutoIncrementDeferred) { // @(Rn)+
+    } else if constexpr (C == 3) { // @(Rn)+
         const uint16_t v = c.r[n];
         c.r[n] = uint16_t(v + 2);
         address = c.ReadWord(v & 0xFFFE) & mask;
-    } else if constexpr (C == ClassAutoDecrement) { // -(Rn)
+    } else if constexpr (C == 4) { // -(Rn)
         const uint16_t v = uint16_t(c.r[n] + mask);
         c.r[n] = v;
         address = v & mask;
-    } else if constexpr (C == ClassAutoDecrementDeferred) { // @-(Rn)
+    } else if constexpr (C == 5) { // @-(Rn)
         const uint16_t v = uint16_t(c.r[n] - 2);
         c.r[n] = v;
         address = c.ReadWord(v & 0xFFFE) & mask;
-    } else if constexpr (C == ClassSpPcDeferred) { // (SP), (PC)
+    } else if constexpr (C == 1 + ClassSpPc) { // (SP), (PC)
         address = c.Reg(n);
-    } else if constexpr (C == ClassSpPcAutoIncrement) { // (SP)+, #n
+    } else if constexpr (C == 2 + ClassSpPc) { // (SP)+, #n
         const uint16_t v = c.Reg(n);
         c.SetReg(n, uint16_t(v + 2));
         address = v;
-    } else if constexpr (C == ClassSpPcAutoIncrementDeferred) { // @(SP)+, @#a
+    } else if constexpr (C == 3 + ClassSpPc) { // @(SP)+, @#a
         const uint16_t v = c.Reg(n);
         c.SetReg(n, uint16_t(v + 2));
         address = c.ReadWord(v) & mask;
-    } else if constexpr (C == ClassSpPcAutoDecrement) { // -(SP), -(PC)
+    } else if constexpr (C == 4 + ClassSpPc) { // -(SP), -(PC)
         const uint16_t v = uint16_t(c.Reg(n) - 2);
         c.SetReg(n, v);
         address = v;
-    } else if constexpr (C == ClassSpPcAutoDecrementDeferred) { // @-(SP), @-(PC)
+    } else if constexpr (C == 5 + ClassSpPc) { // @-(SP), @-(PC)
         const uint16_t v = uint16_t(c.Reg(n) - 2);
         c.SetReg(n, v);
         address = c.ReadWord(v) & mask;
@@ -149,7 +127,7 @@ template <unsigned C>
         const uint16_t x = FetchIndexWord(c);
         address = c.ReadWord(uint16_t(x + c.Reg(n)) & 0xFFFE) & mask;
     }
-    EffectiveAddress = address;
+    c.ea = address;
     return address;
 }
 
@@ -171,7 +149,7 @@ template <unsigned C>
     } else if constexpr (C == ClassAny) {
         const Resolved resolved = ResolveOutOfLine(field, mask, c.r, c.pc);
         c.pc = resolved.pc;
-        EffectiveAddress = resolved.address;
+        c.ea = resolved.address;
         return resolved.address;
     } else {
         return ResolveClass<C>(c, field & 7, mask);
@@ -189,16 +167,15 @@ template <unsigned C>
 }
 
 // The stack's own fields.
-[[gnu::always_inline]] inline uint16_t ResolvePush(Core& c) { return ResolveClass<ClassSpPcAutoDecrement>(c, 6, 0xFFFE); }
+[[gnu::always_inline]] inline uint16_t ResolvePush(Core& c) { return ResolveClass<4 + ClassSpPc>(c, 6, 0xFFFE); }
 [[gnu::always_inline]] inline uint16_t Pop(Core& c)
 {
-    return c.Read(ResolveClass<ClassSpPcAutoIncrement>(c, 6, 0xFFFE)).Word();
+    return c.Read(ResolveClass<2 + ClassSpPc>(c, 6, 0xFFFE)).Word();
 }
 
 // The two operand widths. A byte operand is the first byte of its cell, so a byte result stored
 // into a register keeps the register's high byte.
 struct WordWidth {
-    static constexpr bool IsByte = false;
     static constexpr uint16_t SizeMask = 0xFFFE;
     static constexpr unsigned Mask = 0xFFFF;
     static constexpr unsigned Sign = 0x8000;
@@ -209,7 +186,6 @@ struct WordWidth {
 };
 
 struct ByteWidth {
-    static constexpr bool IsByte = true;
     static constexpr uint16_t SizeMask = 0xFFFF;
     static constexpr unsigned Mask = 0xFF;
     static constexpr unsigned Sign = 0x80;
@@ -238,7 +214,7 @@ template <class W, unsigned C>
         c.pc = W::Merge(c.pc, value);
 }
 
-// Reads the operand of a field of dispatch class C at width W (the caller has set SizeMask to
+// Reads the operand of a field of dispatch class C at width W (the caller has set c.mask to
 // W::SizeMask).
 template <class W, unsigned C>
 [[gnu::always_inline]] inline unsigned ReadOperand(Core& c, unsigned field)

@@ -14,14 +14,14 @@ uint16_t ResolveField(unsigned field, uint16_t mask)
     uint16_t registers[7];
     Core c;
     c.Load(registers);
-    EffectiveAddress = 0;
+    c.ea = 0;
     if (!IsRegisterClass(OperandClassOf(field))) {
         const Resolved resolved = ResolveOutOfLine(field, mask, c.r, c.pc);
         c.pc = resolved.pc;
-        EffectiveAddress = resolved.address;
+        c.ea = resolved.address;
     }
     c.Store();
-    return EffectiveAddress;
+    return c.ea;
 }
 
 using cycle::Hex;

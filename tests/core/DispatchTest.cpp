@@ -36,41 +36,41 @@ void RandomState(std::mt19937& random)
 // itself.
 TEST(Dispatch, EveryWordRunsItsInstructionWithItsFieldsClasses)
 {
-    const auto dispatched = [](unsigned variantClass, unsigned field) {
+    const auto dispatched = [](unsigned formClass, unsigned field) {
         const unsigned c = OperandClassOf(field);
-        if (variantClass == c)
+        if (formClass == c)
             return true;
         for (unsigned specialised : DispatchClasses)
             if (specialised == c)
                 return false;
-        return variantClass == ClassAny;
+        return formClass == ClassAny;
     };
     int wrong = 0;
     for (uint32_t word = 0; word <= 0xFFFF; ++word) {
-        const Variant variant = VariantAt(DispatchTable[word]);
+        const Form form = FormAt(DispatchTable[word]);
         const Op op = opcodes::InstructionOf(uint16_t(word));
-        bool same = variant.op == op;
+        bool same = form.op == op;
         if (FieldsOf(op) == 2)
-            same = same && dispatched(variant.source, (word >> 6) & 0x3F);
+            same = same && dispatched(form.source, (word >> 6) & 0x3F);
         if (FieldsOf(op) >= 1)
-            same = same && dispatched(variant.destination, word & 0x3F);
+            same = same && dispatched(form.destination, word & 0x3F);
         if (!same && ++wrong <= 10)
             ADD_FAILURE() << "word " << cycle::Hex(word);
     }
     EXPECT_EQ(wrong, 0);
 }
 
-// The numbering of the variants: each number names one variant, and every variant is reached by some word.
-TEST(Dispatch, VariantsAreNumberedOneToOne)
+// The numbering of the forms: each number names one form, and every form is reached by some word.
+TEST(Dispatch, FormsAreNumberedOneToOne)
 {
-    std::vector<bool> reached(VariantCount);
+    std::vector<bool> reached(FormCount);
     for (uint32_t word = 0; word <= 0xFFFF; ++word) {
-        ASSERT_LT(DispatchTable[word], VariantCount);
+        ASSERT_LT(DispatchTable[word], FormCount);
         reached[DispatchTable[word]] = true;
     }
-    for (unsigned n = 0; n < VariantCount; ++n) {
-        EXPECT_EQ(VariantNumber(VariantAt(n)), n);
-        EXPECT_TRUE(reached[n]) << "variant " << n;
+    for (unsigned n = 0; n < FormCount; ++n) {
+        EXPECT_EQ(FormNumber(FormAt(n)), n);
+        EXPECT_TRUE(reached[n]) << "form " << n;
     }
 }
 
