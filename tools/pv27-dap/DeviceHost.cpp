@@ -38,7 +38,7 @@ std::string DeviceHost::Launch(const nlohmann::json& arguments, Dap::Program& pr
         if (address < RomEnd || address <= RamTop)
             Memory[address] = image.Bytes[i];
     }
-    CpuReset();
+    PowerOn();
     if (image.Base >= RomEnd)
         PC.SetWord(image.Base); // a RAM program starts at its first byte
     return "";
