@@ -328,7 +328,9 @@ test('pause stops the processor and speed runs it faster; full screen by its but
 
     await page.click('#fullscreen');
     await waitFor('full screen', () => page.evaluate(() => document.fullscreenElement !== null));
-    assert.equal(await page.$eval('#fullscreen', (b) => b.textContent), 'Leave full screen');
+    // The button's text follows the fullscreenchange event, which may come after the element is set.
+    await waitFor('the button offering to leave', async () =>
+      (await page.$eval('#fullscreen', (b) => b.textContent)) === 'Leave full screen');
     await page.keyboard.press('F11');
     await waitFor('full screen left', () => page.evaluate(() => document.fullscreenElement === null));
     await page.keyboard.press('F11');
