@@ -102,7 +102,7 @@ private:
     void SetExceptionBreakpoints(const nlohmann::json& request, nlohmann::json& body);
     void DataBreakpointInfo(const nlohmann::json& request, nlohmann::json& body);
     void SetDataBreakpoints(const nlohmann::json& request, nlohmann::json& body);
-    // Looking at the machine (Inspect.cpp)
+    // Looking at the machine (MachineView.cpp)
     void StackTrace(const nlohmann::json& request, nlohmann::json& body);
     void Scopes(const nlohmann::json& request, nlohmann::json& body);
     void Variables(const nlohmann::json& request, nlohmann::json& body);

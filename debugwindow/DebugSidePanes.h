@@ -1,6 +1,7 @@
-// The debug window's column beside the spec'd panes: the call stack, the counters, and the list of
-// breakpoints and watchpoints with the fields that add, change and remove them. All of it shows
-// and changes the debugger's engine, so what is set here stays active with the window closed.
+// The debug window's column beside its first panes (listing, registers, memory): the call stack,
+// the counters, and the list of breakpoints and watchpoints with the fields that add, change and
+// remove them. All of it shows and changes the debugger's engine, so what is set here stays active
+// with the window closed.
 #pragma once
 
 #include "DebugControls.h"

@@ -57,8 +57,8 @@ protected:
 
 TEST_F(SessionReverseTest, RunningBackToAnyMomentGivesTheMachineOfTheForwardRun)
 {
-    for (unsigned seed = 1; seed <= 3; ++seed) {
-        std::mt19937 random(seed);
+    for (unsigned trial = 1; trial <= 3; ++trial) {
+        std::mt19937 random(trial);
         std::vector<Seen> seen;
         for (int i = 0; i < 80; ++i) {
             Keys(random);
@@ -74,7 +74,7 @@ TEST_F(SessionReverseTest, RunningBackToAnyMomentGivesTheMachineOfTheForwardRun)
         }
         session.RunBackTo(present.step);
         EXPECT_FALSE(session.InThePast());
-        ExpectMachine(present.image, "present", int(seed));
+        ExpectMachine(present.image, "present", int(trial));
     }
 }
 
