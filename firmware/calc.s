@@ -343,7 +343,8 @@ number_limb:
 ; places a plain number may take, fmt_mant how many digits the exponent form keeps. Rounding is
 ; half away from zero, always from the number's own digits, never from a rounded form. A number
 ; shows plainly when it fits the places; a small one also when the places keep at least as many
-; of its digits as the exponent form would; otherwise as d.dddE+dd.
+; of its digits as the exponent form would; otherwise as d.dddE+dd. The exponent always has two
+; digits: a number that would round up to 1E+100 shows as the largest that fits, 9.99..9E+99.
 
 format_number:
         mov #fmt_text,r3
@@ -389,6 +390,16 @@ format_small:
 format_exponent:
         mov fmt_mant,r0
         jsr pc,round_digits
+        cmp fmt_exp,#64         ; 100
+        blt format_mantissa
+        mov #rdig,r1            ; rounded up past 9.99..9E+99, which two exponent digits cannot
+        mov fmt_mant,r2         ; show: the largest number that shows, 9.999999E+99, instead
+        mov r2,fmt_n
+format_largest:
+        movb #9,(r1)+
+        sob r2,format_largest
+        mov #63,fmt_exp         ; 99
+format_mantissa:
         jsr pc,format_sign
         mov #rdig,r1
         movb (r1)+,r0
@@ -404,11 +415,6 @@ format_exponent:
         neg r1
 format_exponent_sign:
         movb r0,(r3)+
-        cmp r1,#64
-        blo format_two
-        movb #31,(r3)+          ; only 1E+100, from rounding 9.9999999E+99
-        sub #64,r1
-format_two:
         clr r0
         div #0A,r0
         jsr pc,put_digit

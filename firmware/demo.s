@@ -3,9 +3,9 @@
 ; A line editor that computes: it greets with "PV-27 CALC", echoes what is typed on the 12
 ; dot-matrix cells with a 5 x 7 font of its own, and on EXE (or ENTER, or "=" at the end of the
 ; line) evaluates the line in decimal floating point and shows the result right-aligned, or an
-; error whose next key brings the line back with the cursor at the fault. It shows the number of
-; the last key on the seven-segment digits, keeps the typed line, the last lines entered and the
-; last result across power-off, runs the fast clock while it handles a key and stops the clock
+; error whose next key brings the line back with the cursor at the fault. It counts the
+; characters of the line on the seven-segment digits, keeps the typed line, the last lines
+; entered and the last result across power-off, runs the fast clock while it handles a key and stops the clock
 ; while nobody types, and has a HALT-mode monitor and trap handlers that say what happened. It is
 ; also an example program: the build assembles it with pv27-as into rom.bin. Reading and
 ; evaluating a line is in calc.s, the arithmetic in decimal.s, the HALT-mode monitor and the trap
@@ -68,7 +68,8 @@
 ;   E            04 08   the last key could not be done (the line is full), or an error shows
 ;   M            04 10   there is a last result for ANS
 ;   left, right  05 02, 05 08   the line goes on left, right of the display
-; The digits show the number of the last key.
+; The digits show how many characters the line being typed has, right-aligned on the last two
+; places; they are dark while the line is empty or a greeting, message or result shows.
 ;
 ; ---------------------------------------------------------------------------------------------
 ; Keys (key numbers are decimal here, as in docs/keyboard.md)
@@ -93,15 +94,17 @@
 ;                        and start an empty line (an error keeps the line); "=" as the last
 ;                        character does the same
 ;   3 up, 8 down         older, newer entered line
-;   35 ANS               type the last result at the cursor, with all its digits
-;   + - * / ^ %          first after a result: the result is typed before them
+;   35 ANS               type the last result at the cursor, with all its digits, a negative
+;                        one in parentheses (so that (-3)^2 is 9); E and nothing typed when
+;                        the line has no room for all of it
+;   + - * / ^ %          first after a result: the result is typed before them, as by ANS
 ;   11, 74 SHIFT         the next letter key gives its second meaning
 ;   1 PRG, 2 RUN         program or run mode (only the indicators: a demo has no programs)
 ;   6 DRG                angle unit DEG, RAD, GRA in turn (only the indicators)
 ;   7 STOP               stop the processor clock until the next key
 ;   37 INFO              show the greeting until the next key
-;   76 HALT, 77 OFF      act in the emulator when released; here they only show their number
-;   78-81                free: they only show their number
+;   76 HALT, 77 OFF      act in the emulator when released; here they do nothing
+;   78-81                free: they do nothing
 ;
 ; The line holds up to 64 characters; the display shows 12 of them and scrolls so that the
 ; cursor stays visible. The cursor is an underline while overwriting and a block while
@@ -338,10 +341,8 @@ shift_same:
 ; 20, its command; "key_alt" the second meaning of the letter keys.
 do_key:
         mov r0,last_key
-        jsr pc,show_number
         clr banner_up           ; any key ends the greeting
         clr error_lit
-        mov last_key,r0
         movb key_main(r0),r1
         bic #0FF00,r1           ; MOVB extends the sign into the high byte
         tst error_up
@@ -693,7 +694,10 @@ load_entry:
 history_none:
         rts pc
 
-; ANS: the last result typed at the cursor with all its digits.
+; ANS: the last result typed at the cursor with all its digits. A negative one goes in
+; parentheses, so that what follows takes it whole: after -3, ANS ^2 is (-3)^2, 9, where -3^2
+; would be -(3^2). A line without room for all of it takes none of it and lights E, since a
+; part of a number would be another number.
 cmd_answer:
         tst ans_set
         beq answer_done
@@ -703,6 +707,25 @@ cmd_answer:
         mov #11,fmt_places      ; 17: 0. and 16 digits
         mov #10,fmt_mant
         jsr pc,format_number
+        mov fmt_len,r1
+        tst num_acc             ; the sign
+        beq answer_room
+        add #2,r1               ; ( and )
+answer_room:
+        tst insert_mode
+        bne answer_insert
+        add cursor_pos,r1       ; overwriting: the line ends at the last character typed, or
+        cmp r1,line_len         ; where it ended
+        bhis answer_check
+        mov line_len,r1
+        br answer_check
+answer_insert:
+        add line_len,r1
+answer_check:
+        cmp r1,#40
+        bhi answer_full
+        mov #28,r0              ; (
+        jsr pc,answer_sign_bracket
         mov #fmt_text,r2
         mov fmt_len,r3
 answer_next:
@@ -713,7 +736,16 @@ answer_next:
         mov (sp)+,r3
         mov (sp)+,r2
         sob r3,answer_next
+        mov #29,r0              ; )
+; R0 = a parenthesis: typed when the number is negative.
+answer_sign_bracket:
+        tst num_acc
+        beq answer_done
+        jmp insert_char
 answer_done:
+        rts pc
+answer_full:
+        mov #1,error_lit
         rts pc
 
 ; ---------------------------------------------------------------------------------------------
@@ -762,6 +794,8 @@ view_panel:
         jsr pc,sync_screen
         mov #0C,r0              ; no cursor under a greeting, message or result
         jsr pc,set_cursor
+        clr r0                  ; nor a count of characters
+        jsr pc,show_count
         br view_modes
 view_line:
         clr panel_up
@@ -809,6 +843,8 @@ compose_put:
         bis #10,r0              ; overwriting: underline
 cursor_block:
         jsr pc,set_cursor
+        mov line_len,r0
+        jsr pc,show_count
 view_modes:
         mov #1,r0               ; INS
         mov insert_mode,r1
@@ -1036,26 +1072,30 @@ segment_done:
         sob r5,segment_next
         rts pc
 
-; R0 = 1..99: shows the number on digit places 1 and 2, no leading zero.
-show_number:
-        clr r2
-tens_next:
+; R0 = 0..99: shows the number right-aligned on digit places 2 and 3, no leading zero; 0 shows
+; nothing. Places 0 and 1 stay dark.
+show_count:
+        clr r1                  ; dark for 0
+        clr r3                  ; tens
+        tst r0
+        beq count_units_show
+count_tens:
         cmp r0,#0A
-        blo tens_done
+        blo count_units
         sub #0A,r0
-        inc r2
-        br tens_next
-tens_done:
-        mov r2,-(sp)
+        inc r3
+        br count_tens
+count_units:
         movb seg_digits(r0),r1
-        mov #2,r0
+count_units_show:
+        mov #3,r0
         jsr pc,set_digit
         clr r1
-        mov (sp)+,r2
-        beq tens_blank
-        movb seg_digits(r2),r1
-tens_blank:
-        mov #1,r0
+        tst r3
+        beq count_tens_show
+        movb seg_digits(r3),r1
+count_tens_show:
+        mov #2,r0
         jsr pc,set_digit
         jmp write_strip
 

@@ -17,14 +17,14 @@ constexpr Indicator BusyIndicator{0x00, 0x01};
 class CalculatorTest : public FirmwareTest {
 protected:
     // Types text on the device's keys; "(" and ")" take their letter key with the shift bit set,
-    // as the PC keyboard does, and "E" is the exponent on the Cyrillic IE key.
+    // as the PC keyboard does, "E" is the exponent on the Cyrillic IE key and "A" the ANS key.
     static void Type(const std::string& text)
     {
         // clang-format off
         static const std::map<char, int> keys = {
             {'0', 31}, {'1', 26}, {'2', 27}, {'3', 28}, {'4', 21}, {'5', 22}, {'6', 23}, {'7', 16},
             {'8', 17}, {'9', 18}, {'.', 32}, {'+', 34}, {'-', 29}, {'*', 24}, {'/', 19}, {'^', 30},
-            {'%', 15}, {'=', 33}, {'(', 41}, {')', 42}, {'E', 46},
+            {'%', 15}, {'=', 33}, {'(', 41}, {')', 42}, {'E', 46}, {'A', KeyAns},
         };
         // clang-format on
         for (char c : text) {
@@ -97,6 +97,66 @@ TEST_F(CalculatorTest, AnOperatorFirstAfterAResultGoesOnFromIt)
     EXPECT_EQ(Text(), "          25");
     Compute("%");
     EXPECT_EQ(Text(), "        0.25");
+}
+
+// A result that a line goes on from, by an operator first or by ANS, is one value: a negative one
+// comes in parentheses, since -3^2 is -(3^2).
+TEST_F(CalculatorTest, AResultGoesOnAsOneValue)
+{
+    struct Case {
+        const char* first;
+        const char* then; // typed after the result shows, then EXE
+        const char* line; // the line entered
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"0-3", "^2", "(-3)^2", "9"},
+        {"0-3", "A^2", "(-3)^2", "9"},
+        {"0-9", "A^2", "(-9)^2", "81"},
+        {"0-9", "^3", "(-9)^3", "-729"},
+        {"0-3", "*2", "(-3)*2", "-6"},
+        {"0-3", "-2", "(-3)-2", "-5"},
+        {"0-3", "%", "(-3)%", "-0.03"},
+        {"0-3", "2^A", "2^(-3)", "0.125"},
+        {"0-3", "2-A", "2-(-3)", "5"},
+        {"3", "^2", "3^2", "9"},
+        {"3", "A^2", "3^2", "9"},
+        {"0-2E-40/3", "^2", "(-6.666666666666667E-41)^2", "4.444444E-81"},
+        {"2E-40/3", "^2", "6.666666666666667E-41^2", "4.444444E-81"},
+        {"0-9.999999999E99", "*1", "(-9.999999999E+99)*1", "-9.99999E+99"},
+        {"1E99", "*10", "1E+99*10", "OVERFLOW"},
+        {"0-1E99", "*10", "(-1E+99)*10", "OVERFLOW"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.then);
+        SetUp();
+        Run(20);
+        Compute(c.first);
+        Compute(c.then);
+        const std::string shows = c.shows;
+        EXPECT_EQ(Text(), shows == "OVERFLOW" ? Cells(shows) : std::string(CellCount - shows.size(), ' ') + shows);
+        PressAll({KeyAc, KeyUp});
+        EXPECT_EQ(Line(), c.line);
+    }
+}
+
+// All of a result or nothing: part of a number would be another number.
+TEST_F(CalculatorTest, AnsThatTheLineHasNoRoomForTypesNothing)
+{
+    Run(20);
+    Compute("0-12");
+    const std::string start(58, '1');
+    Type(start + "+");
+    Press(KeyAns); // "(-12)" needs 5 of the 5 places left
+    EXPECT_EQ(Line(), start + "+(-12)");
+    EXPECT_FALSE(Lit(ErrorIndicator));
+    PressAll({KeyBs, KeyBs, KeyBs});
+    Press(KeyAns); // 3 places left
+    EXPECT_EQ(Line(), start + "+(-");
+    EXPECT_TRUE(Lit(ErrorIndicator));
+    PressAll({KeyHome, KeyAns}); // overwriting the line's start: no longer
+    EXPECT_EQ(Line(), "(-12)" + start.substr(5) + "+(-");
+    EXPECT_FALSE(Lit(ErrorIndicator));
 }
 
 TEST_F(CalculatorTest, EqualsEvaluatesOnlyAtTheEndOfTheLine)

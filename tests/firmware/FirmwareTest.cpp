@@ -1,6 +1,6 @@
-// The demo firmware as the device: the greeting, keys and their numbers, the second meaning of
-// the letter keys, the HALT key, the clock that stops while nobody types, the line that survives
-// power-off, and the trap handlers.
+// The demo firmware as the device: the greeting, keys and the count of the line's characters on
+// the seven-segment digits, the second meaning of the letter keys, the HALT key, the clock that
+// stops while nobody types, the line that survives power-off, and the trap handlers.
 #include "FirmwareMachine.h"
 
 namespace firmware {
@@ -23,23 +23,27 @@ TEST_F(FirmwareTest, GreetsAfterReset)
     EXPECT_EQ(ControlRegister.Word() & ControlRunning, ControlRunning);
 }
 
-TEST_F(FirmwareTest, EchoesAKeyAndShowsItsNumber)
+TEST_F(FirmwareTest, EchoesAKeyAndCountsTheLinesCharacters)
 {
     Run(20);
     Press(KeyZhe);
     EXPECT_EQ(Text(), Cells({Zhe}));
-    EXPECT_EQ(Digits(), " 48 ");
+    EXPECT_EQ(Digits(), "   1");
     EXPECT_EQ(CursorCell(), 1);
     EXPECT_TRUE(UnderlineCursor());
     PressAll({KeyOne, KeyAt, KeyCaret, KeySpace, KeyBe});
     EXPECT_EQ(Text(), Cells({Zhe, '1', '@', '^', ' ', Be}));
-    EXPECT_EQ(Digits(), " 42 ");
+    EXPECT_EQ(Digits(), "   6");
     EXPECT_EQ(CursorCell(), 6);
-    Press(KeyF8); // a free key shows its number and types nothing
-    EXPECT_EQ(Digits(), " 78 ");
-    Press(5);
-    EXPECT_EQ(Digits(), "  5 ");
+    Press(KeyF8); // a free key types nothing
+    Press(KeyLeft);
+    EXPECT_EQ(Digits(), "   6");
     EXPECT_EQ(Text(), Cells({Zhe, '1', '@', '^', ' ', Be}));
+    for (int i = 0; i < 6; ++i)
+        Press(KeyOne); // overwriting the last, then going on
+    EXPECT_EQ(Digits(), "  11");
+    Press(KeyClr); // an empty line leaves the digits dark
+    EXPECT_EQ(Digits(), "    ");
 }
 
 TEST_F(FirmwareTest, ActsOnceForAHeldKey)
@@ -145,12 +149,14 @@ TEST_F(FirmwareTest, HaltShowsHaltAndAKeyResumesWithTheLine)
     EXPECT_EQ(Text(), Cells("123"));
 }
 
-TEST_F(FirmwareTest, HaltKeyShowsItsNumberWhileHeld)
+TEST_F(FirmwareTest, HaltKeyActsOnlyWhenReleased)
 {
     Run(20);
-    KeyIndex1 = KeyHalt; // the mouse on HALT: the firmware sees a key
+    Press(KeyOne);
+    KeyIndex1 = KeyHalt; // the mouse on HALT: the firmware sees a key, which does nothing
     Run(HoldSlices);
-    EXPECT_EQ(Digits(), " 76 ");
+    EXPECT_EQ(Text(), Cells("1"));
+    EXPECT_EQ(Digits(), "   1");
     KeyIndex1 = 0;
     HaltRequest = true; // released over the key
     Run(HoldSlices);

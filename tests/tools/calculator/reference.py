@@ -223,6 +223,8 @@ def format_number(value):
     else:
         digits, exponent = round_digits(value, mantissa)
         plain = False
+        if exponent == 100:  # the exponent keeps two digits: the largest number that shows
+            digits, exponent = "9" * mantissa, 99
     if not plain:
         text = digits[0] + ("." + digits[1:] if len(digits) > 1 else "")
         return f"{sign}{text}E{'-' if exponent < 0 else '+'}{abs(exponent):02d}"
