@@ -712,14 +712,10 @@ cmd_answer:
         beq answer_room
         add #2,r1               ; ( and )
 answer_room:
+        add cursor_pos,r1       ; overwriting: the last character typed must fit
         tst insert_mode
-        bne answer_insert
-        add cursor_pos,r1       ; overwriting: the line ends at the last character typed, or
-        cmp r1,line_len         ; where it ended
-        bhis answer_check
-        mov line_len,r1
-        br answer_check
-answer_insert:
+        beq answer_check
+        sub cursor_pos,r1       ; inserting: the line grows by all of it
         add line_len,r1
 answer_check:
         cmp r1,#40
@@ -1075,33 +1071,27 @@ segment_done:
 ; R0 = 0..99: shows the number right-aligned on digit places 2 and 3, no leading zero; 0 shows
 ; nothing. Places 0 and 1 stay dark.
 show_count:
-        clr r1                  ; dark for 0
-        clr r3                  ; tens
-        tst r0
-        beq count_units_show
-count_tens:
-        cmp r0,#0A
-        blo count_units
-        sub #0A,r0
-        inc r3
-        br count_tens
-count_units:
-        movb seg_digits(r0),r1
-count_units_show:
-        mov #3,r0
-        jsr pc,set_digit
-        clr r1
+        mov r0,r3
+        clr r2
+        div #0A,r2              ; R2 tens, R3 units
+        tst r2
+        bne count_show
+        mov #0A,r2              ; no leading zero
         tst r3
-        beq count_tens_show
-        movb seg_digits(r3),r1
-count_tens_show:
+        bne count_show
+        mov r2,r3               ; nothing for 0
+count_show:
+        movb seg_digits(r2),r1
         mov #2,r0
+        jsr pc,set_digit        ; keeps R3
+        movb seg_digits(r3),r1
+        mov #3,r0
         jsr pc,set_digit
         jmp write_strip
 
-; Segments of the digits 0-9.
+; Segments of the digits 0-9, and of none.
 seg_digits:
-        .byte 3F, 06, 5B, 4F, 66, 6D, 7D, 07, 7F, 6F
+        .byte 3F, 06, 5B, 4F, 66, 6D, 7D, 07, 7F, 6F, 00
 
 ; For each digit place, segments a-g: strip byte and bit mask.
 seg_map:
