@@ -42,11 +42,11 @@ void PowerOn()
     CpuReset();
 }
 
-void RunSlice(const std::function<void()>& showDebugWindow)
+bool GrantSliceBudget()
 {
     if (SkipTicks > 0) {
         --SkipTicks;
-        return;
+        return false;
     }
     const int64_t before = RunBudget;
     AddToBudget(CpuSpeed);
@@ -55,9 +55,17 @@ void RunSlice(const std::function<void()>& showDebugWindow)
         // all be spent in the first tick after it and freeze the window for seconds. A debt is
         // still paid off and a remainder left by a stop is kept.
         RunBudget = std::min(RunBudget, std::max<int64_t>(before, CpuSpeed));
-        return;
+        return false;
     }
     if (RunBudget <= 0)
+        return false;
+    RunBudget = std::min(RunBudget, SliceBound());
+    return RunBudget > 0;
+}
+
+void RunSlice(const std::function<void()>& showDebugWindow)
+{
+    if (!GrantSliceBudget())
         return;
     // One run for the slice; with an observer, one step per run with its calls around each.
     const int64_t most = std::numeric_limits<int64_t>::max();

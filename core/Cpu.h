@@ -2,6 +2,7 @@
 // run timer.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -59,6 +60,18 @@ inline int32_t CpuStepObserved()
         RunObserver->AfterStep();
     return units;
 }
+
+// The run slice's accounting before it runs, shared by this RunSlice and the debugger's: a skipped
+// tick, the tick's CpuSpeed units added to RunBudget, a paused tick's limit, and the slice's own
+// bound. Returns whether the slice runs; it then spends at most RunBudget, and RunBudget is at
+// most SliceBound().
+bool GrantSliceBudget();
+
+// The most one run slice may spend: its own tick's units and a remainder of at most one tick's
+// worth left by a stop (what a paused tick keeps). A budget above it, which no run leaves but an
+// edit in the debugger or a program using the machine can set, is cut down to it, so that one
+// slice never runs longer than two ticks' worth and one step, whatever RunBudget held.
+inline int64_t SliceBound() { return 2 * int64_t(std::max<int32_t>(CpuSpeed, 0)); }
 
 // One tick of the run timer; with RunObserver set, one step at a time with the observer's calls
 // around each, and otherwise the same. showDebugWindow is called when a trace count

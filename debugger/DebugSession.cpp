@@ -13,18 +13,6 @@ namespace {
 
 constexpr int64_t Most = std::numeric_limits<int64_t>::max();
 
-// As the run slice adds a tick's units (core/Cpu.cpp): saturating at the ends of 64 bits.
-void AddToBudget(int32_t units)
-{
-    constexpr int64_t least = std::numeric_limits<int64_t>::min();
-    if (units > 0 && RunBudget > Most - units)
-        RunBudget = Most;
-    else if (units < 0 && RunBudget < least - units)
-        RunBudget = least;
-    else
-        RunBudget += units;
-}
-
 bool IsCallLike(Op op) { return op == Op::Jsr || op == Op::Emt || op == Op::Trap || op == Op::Iot || op == Op::Bpt; }
 
 } // namespace
@@ -410,17 +398,7 @@ StopReason DebugSession::StepOut(int64_t budget)
 
 StopReason DebugSession::RunSlice(const std::function<void(const StopReason&)>& onStop)
 {
-    if (SkipTicks > 0) {
-        --SkipTicks;
-        return {};
-    }
-    const int64_t before = RunBudget;
-    AddToBudget(CpuSpeed);
-    if (EmulationPaused) {
-        RunBudget = std::min(RunBudget, std::max<int64_t>(before, CpuSpeed));
-        return {};
-    }
-    if (RunBudget <= 0)
+    if (!GrantSliceBudget())
         return {};
     Sync();
     Tally tally;
