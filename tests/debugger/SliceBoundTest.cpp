@@ -35,7 +35,11 @@ protected:
 
 TEST_F(SliceBoundTest, AHugeBudgetRunsOneSliceOfItsBoundOnly)
 {
-    enum class Slice { Core, CoreObserved, Engine, EngineTracking, EngineObserved };
+    enum class Slice { Core,
+                       CoreObserved,
+                       Engine,
+                       EngineTracking,
+                       EngineObserved };
     const Slice slices[] = {Slice::Core, Slice::CoreObserved, Slice::Engine, Slice::EngineTracking,
                             Slice::EngineObserved};
     const int64_t budgets[] = {std::numeric_limits<int64_t>::max(), int64_t(1) << 62,
