@@ -44,14 +44,19 @@ has() {
     [ -z "$2" ] || grep -qF -- "$2" "$1" || fail "$3: no '$2' in $(basename "$1"): $(cat "$1")"
 }
 
+# cases: a table on standard input, a line per case:
 # folder | status | arguments (split at blanks) | standard output has | standard error has
-while IFS='|' read -r folder expected arguments out err; do
-    case "$folder" in '' | '#'*) continue ;; esac
-    # shellcheck disable=SC2086 # the arguments are words
-    run "$folder" "$expected" $arguments
-    has "$work/out" "$out" "$arguments"
-    has "$work/err" "$err" "$arguments"
-done <<'CASES'
+cases() {
+    while IFS='|' read -r folder expected arguments out err; do
+        case "$folder" in '' | '#'*) continue ;; esac
+        # shellcheck disable=SC2086 # the arguments are words
+        run "$folder" "$expected" $arguments
+        has "$work/out" "$out" "$arguments"
+        has "$work/err" "$err" "$arguments"
+    done
+}
+
+cases <<'CASES'
 # Key names, numbers, case; the pattern of EXE is 0180.
 run|0|--no-ram --ticks 10 --key EXE@3 --dump last_key:2|2002: 80 01|
 run|0|--no-ram --ticks 10 --key exe@3 --dump last_key:2|2002: 80 01|
@@ -191,6 +196,37 @@ run run 3 --no-ram --ticks 2 --expect ../partial.txt
 has "$work/err" "\\ No newline at end of file" "--expect of a text without its line end"
 run run 2 --ticks 2 --expect ../no-such-file.txt
 has "$work/err" "--expect: cannot read" "a missing --expect file"
+
+# The debug window's run control in a loaded state: a state saved while the debugger had stopped
+# the processor, or during a counted run or a run to an address, would end the run at once or
+# soon without a word; it is refused with status 2 and why, unless --resume clears it. The run's
+# own stop at --until is no debugger's: a state saved after it runs on (PC moves on from 0118).
+run run 0 --no-ram --ticks 50 --key EXE@7 --until key_seen --save-state ../stopped.state
+python3 - "$work" <<'EOF' || fail "could not make the states of the debug window"
+import struct, sys, zlib
+work = sys.argv[1]
+state = bytearray(open(work + "/stopped.state", "rb").read())
+# File offsets: the payload from 20; paused at payload 49, trace count at 70, breakpoint at 74.
+for name, edits in {"paused": {69: b"\x01"}, "counted": {90: struct.pack("<i", 7)},
+                    "run-to": {94: struct.pack("<i", 0x0118)}}.items():
+    copy = bytearray(state)
+    for offset, value in edits.items():
+        copy[offset:offset + len(value)] = value
+    copy[16:20] = struct.pack("<I", zlib.crc32(bytes(copy[20:])))
+    open(work + "/" + name + ".state", "wb").write(copy)
+EOF
+cases <<'CASES'
+run|0|--no-ram --ticks 5 --load-state ../stopped.state --state json|"regs":[384,0,0,0,0,0,10240,288]|
+run|2|--no-ram --ticks 5 --load-state ../paused.state||paused.state was saved while the debugger had stopped the processor (paused), so nothing would run. Pass --resume
+run|2|--no-ram --ticks 5 --load-state ../counted.state||counted.state was saved during a counted run of the debug window, so the run would stop after 7 more steps. Pass --resume
+run|2|--no-ram --ticks 5 --load-state ../run-to.state||run-to.state was saved during a run to 0118 of the debug window, so the run would stop there. Pass --resume
+run|0|--no-ram --ticks 5 --load-state ../paused.state --resume --state json|"regs":[384,0,0,0,0,0,10240,288]|
+run|0|--no-ram --ticks 5 --load-state ../counted.state --resume --state json|"regs":[384,0,0,0,0,0,10240,288]|
+run|0|--no-ram --ticks 5 --load-state ../run-to.state --resume --state json|"regs":[384,0,0,0,0,0,10240,288]|
+run|0|--no-ram --ticks 0 --load-state ../paused.state --state json|"regs":[384,0,0,0,0,0,10240,280]|
+run|4|--no-ram --ticks 5 --load-state ../run-to.state --until 0300||without reaching 0300
+run|2|--no-ram --ticks 5 --resume||--resume needs --load-state FILE or --replay FILE
+CASES
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failures" >&2

@@ -48,7 +48,7 @@ const char* const FirmwareUsage =
     "           [--dump ADDR:LEN] [--until ADDR] [--expect FILE] [--save-ram] [--load-state FILE]\n"
     "           [--save-state FILE] [--trace FILE [--trace-limit N]] [--profile FILE]\n"
     "           [--break ADDR[:CONDITION]] [--watch ADDR[-END]:r|w|rw] [--stop-on trap|halt|wait]\n"
-    "           [--replay FILE]\n"
+    "           [--replay FILE] [--resume]\n"
     "      run the firmware in DIR (default: the current folder) for N run-timer ticks of 10 ms\n"
     "      (default 100) as fast as possible. --no-ram starts with the RAM cleared and reads no\n"
     "      ram.bin. --key holds device key KEY (1..81, or the name on it: EXE, ж, F5) from tick\n"
@@ -68,7 +68,9 @@ const char* const FirmwareUsage =
     "      --profile writes the time units and instructions of each routine (rom.sym label) to FILE.\n"
     "      --break, --watch and --stop-on end the run at the first hit, with status 5 and a line.\n"
     "      --replay plays an input recording of the window (Record input...) from the state saved\n"
-    "      beside it (FILE.pv27state) for as many ticks as it was recorded";
+    "      beside it (FILE.pv27state) for as many ticks as it was recorded. A loaded state that the\n"
+    "      debugger had stopped (paused, or in a counted run or a run to an address) is refused with\n"
+    "      status 2 unless --resume clears that run control";
 
 namespace {
 
@@ -158,6 +160,29 @@ bool ResolveAddress(AddressText& address, const SymbolTable& symbols, bool haveS
     UsageError(option + ": '" + address.Text + "' is no hexadecimal address" +
                (haveSymbols ? " and no name in rom.sym" : " and there is no rom.sym to name it"));
     return false;
+}
+
+// What a loaded state holds of the debug window's run control that would end a run with nothing
+// or little run and without a word, "" when nothing: a state saved while the debugger had stopped
+// the processor, or during a counted run or a run to an address. --until replaces the latter's
+// address with its own.
+std::string HeldRunControl(bool hasUntil)
+{
+    std::vector<std::string> held;
+    if (EmulationPaused)
+        held.push_back("while the debugger had stopped the processor (paused), so nothing would run");
+    if (TraceCount > 0)
+        held.push_back("during a counted run of the debug window, so the run would stop after " +
+                       std::to_string(TraceCount) + " more steps");
+    if (BreakAddress >= 0 && !hasUntil) {
+        char address[16];
+        std::snprintf(address, sizeof address, "%04X", unsigned(BreakAddress));
+        held.push_back(std::string("during a run to ") + address + " of the debug window, so the run would stop there");
+    }
+    std::string text;
+    for (const std::string& part : held)
+        text += (text.empty() ? "" : "; and ") + part;
+    return text;
 }
 
 // The LCD's picture into file; false after a message when it cannot be written.
@@ -286,6 +311,20 @@ int RunFirmware(const std::vector<std::string>& arguments)
         options.Ticks = record.EndSlice;
         player.emplace(std::move(record));
     }
+    if (options.Resume) {
+        EmulationPaused = false;
+        TraceCount = -1;
+        BreakAddress = -1;
+    } else if (options.Ticks > 0 && (!options.LoadState.isEmpty() || !options.ReplayFile.isEmpty())) {
+        // The run would end at once or soon, saying nothing and with status 0: refused instead.
+        const std::string file =
+            options.ReplayFile.isEmpty() ? QFile::encodeName(options.LoadState).toStdString()
+                                         : StartStateFile(QFile::encodeName(options.ReplayFile).toStdString());
+        if (const std::string held = HeldRunControl(options.HasUntil); !held.empty())
+            return UsageError(std::string(options.ReplayFile.isEmpty() ? "--load-state: " : "--replay: ") + file +
+                              " was saved " + held +
+                              ". Pass --resume to clear the debug window's run control and run freely");
+    }
 
     // The trace goes to a temporary file that replaces FILE only once it is whole; a device or a
     // FIFO is written to directly (SaveStream.h).
@@ -339,6 +378,7 @@ int RunFirmware(const std::vector<std::string>& arguments)
         EmulationPaused = true;
         stopped = true;
     };
+    const bool pausedAtStart = EmulationPaused;
     size_t next = 0;
     bool ended = reached;
     for (; tick < options.Ticks && !ended; ++tick) {
@@ -378,7 +418,9 @@ int RunFirmware(const std::vector<std::string>& arguments)
         ended = reached || hit.Stopped();
     }
     RunObserver = nullptr;
+    // The run's own stop is no debugger's: a state saved now runs on when it is loaded.
     BreakAddress = -1;
+    EmulationPaused = pausedAtStart;
     if (!ended)
         captureAt(tick);
     else

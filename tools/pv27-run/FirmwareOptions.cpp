@@ -226,6 +226,7 @@ constexpr Cli::OptionSpec OptionSpecs[] = {
     {"--dir"}, {"--ticks"}, {"--key"}, {"--type"}, {"--halt"}, {"--lcd"}, {"--state"}, {"--save-ram", false},
     {"--no-ram", false}, {"--load-state"}, {"--save-state"}, {"--trace"}, {"--trace-limit"}, {"--until"},
     {"--dump"}, {"--expect"}, {"--profile"}, {"--break"}, {"--watch"}, {"--stop-on"}, {"--replay"},
+    {"--resume", false},
 };
 // clang-format on
 
@@ -257,6 +258,8 @@ int ParseFirmwareOptions(const std::vector<std::string>& arguments, FirmwareOpti
         bool good = true;
         if (option == "--save-ram") {
             options.SaveRam = true;
+        } else if (option == "--resume") {
+            options.Resume = true;
         } else if (option == "--no-ram") {
             options.NoRam = true;
         } else if (option == "--dir") {
@@ -312,6 +315,8 @@ int ParseFirmwareOptions(const std::vector<std::string>& arguments, FirmwareOpti
     }
     if (options.TraceLimitGiven && options.TraceFile.isEmpty())
         return UsageError("--trace-limit needs --trace FILE");
+    if (options.Resume && options.LoadState.isEmpty() && options.ReplayFile.isEmpty())
+        return UsageError("--resume needs --load-state FILE or --replay FILE");
     if (options.NoRam && options.SaveRam)
         return UsageError("--save-ram and --no-ram exclude each other");
     // A press that the run never reaches is a mistake in the script; a release after the end is not.

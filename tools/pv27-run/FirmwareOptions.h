@@ -65,6 +65,9 @@ struct FirmwareOptions {
     bool NoRam = false;
     QString LoadState, SaveState;
     QString ReplayFile; // --replay: a window's input recording, played from the state beside it
+    // --resume: the debug window's run control a loaded state holds (its pause, counted run, run
+    // to an address) is cleared, as closing the debug window clears it.
+    bool Resume = false;
     QString TraceFile;
     int64_t TraceLimit = InstructionTrace::DefaultLimit;
     bool TraceLimitGiven = false;
