@@ -67,11 +67,11 @@ int main(int argc, char** argv)
     else // beside the device rather than over its display, where the screen has room
         debugForm.PlaceBeside(mainForm.frameGeometry());
     bool debugShown = false;
-    mainForm.ShowDebugWindow = [&mainForm, &debugForm, &debugShown] {
+    mainForm.ShowDebugWindow = [&debugForm, &debugShown] {
         debugShown = true;
-        mainForm.Autosave.SaveNow(); // the debugger may stop the processor for a long time
         debugForm.ShowWindow();
     };
+    debugForm.OnOpen = [&mainForm] { mainForm.Autosave.SaveNow(); };
     mainForm.EndProgram = [&mainForm, &debugForm, &debugShown] {
         if (debugShown)
             mainForm.Remembered.RememberPlace(QStringLiteral("Debug"), debugForm.pos());

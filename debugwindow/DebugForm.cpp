@@ -252,6 +252,7 @@ void TDebugForm::CreateMenu()
     ReverseContinueAction = add("Run back to the previous hit", {Qt::SHIFT | Qt::Key_F9}, [this] { ReverseContinue(); });
     ToggleBreakpointAction = add("Breakpoint on the line under cursor on/off", {Qt::Key_F2},
                                  [this] { ToggleBreakpointAtCursor(); });
+    ToggleBreakpointAction->setAutoRepeat(false); // a held F2 sets or clears once
     ContextMenu->addSeparator();
     StartClockAction = add("Start clock", {Qt::Key_F6}, [this] { Run.StartClock(); });
     ContextMenu->addSeparator();
@@ -516,6 +517,8 @@ void TDebugForm::DebugShow()
     TraceCount = -1;
     BreakAddress = -1;
     engine->CancelGoal();
+    if (OnOpen)
+        OnOpen();
     Changes.After();
     Side->Refresh();
     List.SetListOrigin(PC.Word());

@@ -44,6 +44,9 @@ public:
     void ShowAt(const StopReason& reason);
 
     DebugSession& Engine() { return *engine; }
+    // Called whenever the window opens, however it was opened (F3, a stop of the run, the menu):
+    // the program saves the RAM there, since the debugger may keep the processor stopped for long.
+    std::function<void()> OnOpen;
     // Why the window last opened from a run (StopKind::None: from F3, or nothing to say).
     StopReason LastStop;
 
