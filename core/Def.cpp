@@ -15,49 +15,20 @@ void ClearMachine()
     RunObserver = nullptr;
 }
 
-namespace {
-
-// The bytes of a field in memory, as the snapshot copies them.
-template <class F>
-std::pair<uint8_t*, size_t> BytesOf(F& field)
+void SaveMachine(std::vector<uint8_t>& out, Snapshot what)
 {
-    if constexpr (requires { field.cleared; })
-        return {reinterpret_cast<uint8_t*>(&field.value), sizeof field.value};
-    else
-        return {field.bytes, field.size};
-}
-
-size_t SnapshotSize()
-{
-    size_t size = 0;
-    VisitMachine([&size](auto field) { size += BytesOf(field).second; });
-    return size;
-}
-
-} // namespace
-
-void SaveMachine(std::vector<uint8_t>& out)
-{
-    static const size_t size = SnapshotSize();
-    out.resize(size);
-    uint8_t* at = out.data();
-    VisitMachine([&at](auto field) {
-        const auto [p, n] = BytesOf(field);
-        std::memcpy(at, p, n);
-        at += n;
+    out.resize(VisitSnapshot(what, [](const SnapshotPart&) {}));
+    VisitSnapshot(what, [&out](const SnapshotPart& part) {
+        std::memcpy(out.data() + part.offset, part.bytes, part.size);
     });
 }
 
-bool RestoreMachine(const std::vector<uint8_t>& bytes)
+bool RestoreMachine(const std::vector<uint8_t>& bytes, Snapshot what)
 {
-    static const size_t size = SnapshotSize();
-    if (bytes.size() != size)
+    if (bytes.size() != VisitSnapshot(what, [](const SnapshotPart&) {}))
         return false;
-    const uint8_t* at = bytes.data();
-    VisitMachine([&at](auto field) {
-        const auto [p, n] = BytesOf(field);
-        std::memcpy(p, at, n);
-        at += n;
+    VisitSnapshot(what, [&bytes](const SnapshotPart& part) {
+        std::memcpy(part.bytes, bytes.data() + part.offset, part.size);
     });
     return true;
 }

@@ -156,9 +156,16 @@ inline StepObserver* RunObserver = nullptr;
 // RamSize 2048). Used by tools and tests that run several machines one after another.
 void ClearMachine();
 
-// The whole machine (every variable above but RunObserver, all of Memory) as bytes, and back: a
-// snapshot in memory, of the same size for every machine, for going back to an earlier point. out
+// What a snapshot holds. Whole: every variable above but RunObserver, all of Memory, of the same
+// size for every machine. Machine: the machine without how it is run - no run control (budget,
+// skipped ticks, trace count, BreakAddress, the pause), no settings (CpuSpeed, RamTop) and memory
+// only up to RamTop, so its size follows RamSize; the debugger's history is made of these.
+enum class Snapshot : uint8_t { Whole,
+                                Machine };
+
+// The machine as bytes, and back: a snapshot in memory, for going back to an earlier point. out
 // is resized and reused, so a caller that keeps its buffer takes snapshots without allocating.
-// RestoreMachine refuses (false, nothing changed) bytes of another size.
-void SaveMachine(std::vector<uint8_t>& out);
-bool RestoreMachine(const std::vector<uint8_t>& bytes);
+// RestoreMachine refuses (false, nothing changed) bytes of another size, which for a Machine
+// snapshot is also one taken with another RamSize.
+void SaveMachine(std::vector<uint8_t>& out, Snapshot what = Snapshot::Whole);
+bool RestoreMachine(const std::vector<uint8_t>& bytes, Snapshot what = Snapshot::Whole);

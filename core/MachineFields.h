@@ -1,13 +1,15 @@
 // The one list of the machine's variables (Def.h), walked by everything that treats the machine as a
-// whole: clearing it (Def.cpp), the in-memory snapshot (SaveMachine, RestoreMachine), and the save
-// state's saving, checking and loading (state/MachineState.cpp). A variable added to the machine is
-// added here once, with its cleared value, whether a save state holds it, and the values it may take.
+// whole: clearing it (Def.cpp), the in-memory snapshots (SaveMachine, RestoreMachine; the debugger's
+// machine images), and the save state's saving, checking and loading (state/MachineState.cpp). A
+// variable added to the machine is added here once, with its cleared value, whether a save state
+// holds it, whether it is run control, and the values it may take.
 //
 // The order is the save state's layout for every field a state holds; it must not change.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "Def.h"
 #include "Keyboard.h"
@@ -30,6 +32,9 @@ struct Field {
     // The values a state may hold, and what a state with another one is said to be: "damaged: ...".
     bool (*valid)(T) = nullptr;
     const char* invalid = nullptr;
+    // How the machine is run rather than what it is (the window's budget, pause, trace count and
+    // breakpoint): a Snapshot::Machine leaves it out.
+    bool runControl = false;
 };
 
 // A run of bytes kept as it is: memory, registers, I/O registers. Cleared to 0.
@@ -56,6 +61,12 @@ constexpr bool IsRunBudget(int64_t budget) { return budget >= -(int64_t(1) << 40
 constexpr bool IsSkipTicks(int32_t ticks) { return ticks >= 0 && ticks <= MostSkippedTicks; }
 constexpr bool IsTraceCount(int32_t count) { return count >= -1; }
 constexpr bool IsBreakAddress(int32_t address) { return address >= -1 && address <= 0xFFFF; }
+template <class T>
+constexpr Field<T> RunControl(Field<T> field)
+{
+    field.runControl = true;
+    return field;
+}
 } // namespace machine_fields
 
 // Calls visit(field) for every variable of the machine, in the order above. The RAM's size is read
@@ -86,19 +97,62 @@ void VisitMachine(Visitor&& visit)
     visit(Field<bool>{"StepLatch", StepLatch, false});
     visit(Field<bool>{"ResetLatch", ResetLatch, false});
     visit(Field<bool>{"RttLatch", RttLatch, false});
-    visit(Field<bool>{"EmulationPaused", EmulationPaused, false});
+    visit(RunControl(Field<bool>{"EmulationPaused", EmulationPaused, false}));
     visit(Field<int32_t>{"KeyIndex1", KeyIndex1, 0, Saved::Yes, IsKeyIndex, "a held key is out of range."});
     visit(Field<int32_t>{"KeyIndex2", KeyIndex2, 0, Saved::Yes, IsKeyIndex, "a held key is out of range."});
-    visit(Field<int64_t>{"RunBudget", RunBudget, 0, Saved::Yes, IsRunBudget,
-                         "its time budget is out of range."});
-    visit(Field<int32_t>{"SkipTicks", SkipTicks, 0, Saved::Yes, IsSkipTicks, "its skipped ticks are out of range."});
-    visit(Field<int32_t>{"TraceCount", TraceCount, -1, Saved::Yes, IsTraceCount, "its trace count is out of range."});
-    visit(Field<int32_t>{"BreakAddress", BreakAddress, -1, Saved::Yes, IsBreakAddress,
-                         "its breakpoint is out of range."});
+    visit(RunControl(
+        Field<int64_t>{"RunBudget", RunBudget, 0, Saved::Yes, IsRunBudget, "its time budget is out of range."}));
+    visit(RunControl(
+        Field<int32_t>{"SkipTicks", SkipTicks, 0, Saved::Yes, IsSkipTicks, "its skipped ticks are out of range."}));
+    visit(RunControl(
+        Field<int32_t>{"TraceCount", TraceCount, -1, Saved::Yes, IsTraceCount, "its trace count is out of range."}));
+    visit(RunControl(Field<int32_t>{"BreakAddress", BreakAddress, -1, Saved::Yes, IsBreakAddress,
+                                    "its breakpoint is out of range."}));
     visit(Field<int32_t>{"CpuSpeed", CpuSpeed, 1000, Saved::No});
     visit(ByteField{"display memory", DisplayRam, sizeof DisplayRam});
     visit(ByteField{"spare bytes after memory", Memory + MemorySize, 2});
     visit(ByteField{"RAM", Memory + RomEnd, RamSize, Saved::Yes, true});
     visit(ByteField{"memory above the RAM", Memory + RomEnd + RamSize, size_t(MemorySize - RomEnd - RamSize),
                     Saved::No});
+}
+
+// One variable as a snapshot holds it: its bytes in the machine and where they stand in the snapshot.
+struct SnapshotPart {
+    const char* name;
+    uint8_t* bytes;
+    size_t size;
+    size_t offset;
+};
+
+// Whether a snapshot of the kind holds the variable. A Snapshot::Machine holds what a save state
+// holds but the run control; so not the settings, nor memory above the RAM.
+template <class F>
+constexpr bool SnapshotHolds(Snapshot what, const F& field)
+{
+    if (what == Snapshot::Whole)
+        return true;
+    if constexpr (requires { field.runControl; })
+        if (field.runControl)
+            return false;
+    return field.saved != Saved::No;
+}
+
+// Calls visit(part) for every variable a snapshot of the kind holds, in the order of VisitMachine,
+// and returns the snapshot's size. Sizes follow RamSize as VisitMachine reads it.
+template <class Visitor>
+size_t VisitSnapshot(Snapshot what, Visitor&& visit)
+{
+    size_t offset = 0;
+    VisitMachine([&](auto field) {
+        if (!SnapshotHolds(what, field))
+            return;
+        std::pair<uint8_t*, size_t> bytes;
+        if constexpr (requires { field.cleared; })
+            bytes = {reinterpret_cast<uint8_t*>(&field.value), sizeof field.value};
+        else
+            bytes = {field.bytes, field.size};
+        visit(SnapshotPart{field.name, bytes.first, bytes.second, offset});
+        offset += bytes.second;
+    });
+    return offset;
 }

@@ -139,8 +139,8 @@ void DebugSession::Sync()
         AppendImage();
         return;
     }
-    const auto& s = shadow.fixed;
-    if (s.Key1 != KeyIndex1 || s.Key2 != KeyIndex2 || bool(s.Halt) != HaltRequest) {
+    if (shadow.Held(KeyIndex1) != KeyIndex1 || shadow.Held(KeyIndex2) != KeyIndex2 ||
+        shadow.Held(HaltRequest) != HaltRequest) {
         DropFuture();
         Record r;
         r.At = now;

@@ -119,4 +119,43 @@ TEST(SavedStateFile, SnapshotRestoresTheWholeMachineAndClearingResetsIt)
     EXPECT_TRUE(SaveMachineState() == SavedFile());
 }
 
+// A Machine snapshot (the debugger's history) holds the machine but not how it is run: restoring it
+// brings back memory, processor and keys, and leaves the run control and the settings as they are.
+TEST(SavedStateFile, MachineSnapshotLeavesTheRunControlAlone)
+{
+    MakeSavedMachine();
+    std::vector<uint8_t> snapshot;
+    SaveMachine(snapshot, Snapshot::Machine);
+    std::vector<uint8_t> whole;
+    SaveMachine(whole);
+    EXPECT_LT(snapshot.size(), whole.size());
+
+    Memory[RomEnd + 0x0FFF] ^= 0xFF;
+    PSW = 0;
+    KeyIndex2 = 0;
+    RunBudget = 5;
+    SkipTicks = 1;
+    TraceCount = 9;
+    BreakAddress = 0x2000;
+    EmulationPaused = false;
+    CpuSpeed = 3;
+    ASSERT_TRUE(RestoreMachine(snapshot, Snapshot::Machine));
+    EXPECT_EQ(Memory[RomEnd + 0x0FFF], uint8_t((RomEnd + 0x0FFF) * 13 + ((RomEnd + 0x0FFF) >> 8)));
+    EXPECT_EQ(PSW, 0x00E5);
+    EXPECT_EQ(KeyIndex2, 17);
+    EXPECT_EQ(RunBudget, 5);
+    EXPECT_EQ(SkipTicks, 1);
+    EXPECT_EQ(TraceCount, 9);
+    EXPECT_EQ(BreakAddress, 0x2000);
+    EXPECT_FALSE(EmulationPaused);
+    EXPECT_EQ(CpuSpeed, 3);
+
+    // Taken with another RAM size: refused, nothing changed.
+    SetRamSize(0x0800);
+    PSW = 0;
+    EXPECT_FALSE(RestoreMachine(snapshot, Snapshot::Machine));
+    EXPECT_EQ(PSW, 0);
+    EXPECT_EQ(RamSize, 0x0800);
+}
+
 } // namespace
