@@ -463,14 +463,10 @@ StopReason DebugSession::RunBackToUnits(int64_t units)
     return reason;
 }
 
-StopReason DebugSession::StepBack()
+int64_t DebugSession::SearchBack(const std::function<int64_t(int64_t, const StepPreview&, uint16_t)>& match)
 {
-    Sync();
-    const int64_t present = now.Step;
     int64_t found = -1;
-    // Each stretch between images is run again from its image, looking for the last step before
-    // the present that executed an instruction; earlier stretches only when a stretch has none.
-    int64_t end = present;
+    int64_t end = now.Step;
     while (found < 0 && !timeline.empty()) {
         const size_t index = SnapshotBefore(end - 1);
         const int64_t from = timeline[index].At.Step;
@@ -481,15 +477,26 @@ StopReason DebugSession::StepBack()
         ApplyDueRecords();
         Tally tally;
         while (now.Step < end) {
-            const int64_t at = now.Step;
-            if (NextStepExecutes())
+            const int64_t before = now.Step;
+            const uint16_t pswBefore = PSW;
+            StepPreview preview;
+            WatchedStep(true, tally, &preview);
+            if (!preview.Executes)
+                continue;
+            if (const int64_t at = match(before, preview, pswBefore); at >= 0)
                 found = at;
-            WatchedStep(true, tally);
         }
         if (found >= 0 || index == 0)
             break;
         end = from;
     }
+    return found;
+}
+
+StopReason DebugSession::StepBack()
+{
+    Sync();
+    int64_t found = SearchBack([](int64_t before, const StepPreview&, uint16_t) { return before; });
     StopReason reason{StopKind::StepDone, 0, 0, false, 0};
     if (found < 0) {
         found = HistoryStart().Step;
@@ -506,34 +513,16 @@ StopReason DebugSession::ReverseContinue()
 {
     Sync();
     const int64_t present = now.Step;
-    int64_t found = -1;
     StopReason hit;
-    int64_t end = present;
-    while (found < 0 && !timeline.empty() && (!breakpoints.Empty() || !watchpoints.Empty())) {
-        const size_t index = SnapshotBefore(end - 1);
-        const int64_t from = timeline[index].At.Step;
-        if (from >= end)
-            break;
-        RestoreRecord(index);
-        cursor = index + 1;
-        ApplyDueRecords();
-        Tally tally;
-        while (now.Step < end) {
-            StepPreview preview;
-            const uint16_t pswBefore = PSW;
-            WatchedStep(true, tally, &preview);
-            if (!preview.Executes)
-                continue;
+    int64_t found = -1;
+    if (!breakpoints.Empty() || !watchpoints.Empty())
+        found = SearchBack([&](int64_t, const StepPreview& preview, uint16_t pswBefore) -> int64_t {
             const StopReason r = CheckStops(preview, pswBefore, false);
-            if (r.Stopped() && now.Step < present) {
-                found = now.Step;
-                hit = r;
-            }
-        }
-        if (found >= 0 || index == 0)
-            break;
-        end = from;
-    }
+            if (!r.Stopped() || now.Step >= present)
+                return -1;
+            hit = r;
+            return now.Step;
+        });
     if (found < 0) {
         found = HistoryStart().Step;
         hit = {StopKind::HistoryStart, 0, 0, false, 0};

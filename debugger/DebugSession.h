@@ -190,6 +190,11 @@ private:
     StopReason CheckStops(const StepPreview& preview, uint16_t pswBefore, bool countHits);
     // Replays silently to step (from an image at or before it).
     void GoTo(int64_t step);
+    // Runs the history again a stretch between images at a time, the newest first, up to the
+    // present, and returns the latest step match names (-1: none) for an executed instruction; an
+    // earlier stretch runs only while none is found. match(before, preview, pswBefore) is called
+    // after each executed instruction, with the step it started at.
+    int64_t SearchBack(const std::function<int64_t(int64_t, const StepPreview&, uint16_t)>& match);
 
     BreakpointList breakpoints;
     WatchpointList watchpoints;
