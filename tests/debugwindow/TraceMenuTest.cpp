@@ -3,10 +3,13 @@
 // or a file that cannot be written leaves it off, and a trace that cannot be written whole leaves
 // the old file.
 #include "DebugWindowFixture.h"
+#include "TracedInstructions.h"
 #include "fileio/Scratch.h"
 
 #include "core/Cpu.h"
 #include "host/Warning.h"
+
+#include <functional>
 
 namespace {
 
@@ -144,25 +147,88 @@ TEST_F(TraceMenu, ClosingTheWindowForGoodEndsTheTrace)
     EXPECT_EQ(FileLines(chosen).size(), 2);
 }
 
-// Every instruction the processor runs while the trace is on is in it, whoever ran it: the step
-// key, the step button, step over (a run to the next instruction) and a counted run.
-TEST_F(TraceMenu, StepsOfTheWindowAreTracedLikeTheRunSlices)
+// Every instruction the processor runs while the trace is on is in it, whoever ran it: each of the
+// window's ways to run, with the run slices going through the engine as the program has them. The
+// file is compared with the instructions the same steps execute run again from the same point
+// without the trace (TracedInstructions.h).
+TEST_F(TraceMenu, EveryInstructionOfEveryWayToRunIsTraced)
 {
     TDebugForm& form = *Form;
-    chosen = Folder.filePath(QStringLiteral("steps.txt"));
-    form.TraceAction->trigger();
-    ASSERT_NE(RunObserver, nullptr);
-    form.Run.StepKey();         // inc r0
-    form.Run.StepKey();         // br
-    form.Run.StepButtonClick(); // inc r0, and the window closes
-    form.ShowWindow();
-    RunSteps(2);
-    form.TraceAction->trigger();
-    const QStringList lines = FileLines(chosen);
-    ASSERT_EQ(lines.size(), 5) << lines.join('|').toStdString();
-    for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(lines[i].startsWith(i % 2 == 0 ? "2000: 0A80" : "2002: 01FE")) << lines[i].toStdString();
-    EXPECT_TRUE(lines[4].contains("r0=0003")) << lines[4].toStdString();
+    // 2000: inc r0; jsr pc,2010; inc r1; br 2000   2010: inc r2; inc r2; rts pc
+    PutWords(0x2000, {0x0A80, 0x09F7, 0x000A, 0x0A81, 0x01FB});
+    PutWords(0x2010, {0x0A82, 0x0A82, 0x0087});
+    const auto key = [&form](Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(form.focusWidget(), k, modifiers);
+    };
+    const struct {
+        const char* name;
+        int before; // step keys first, with the trace off
+        std::function<void()> start;
+    } ways[] = {
+        {"F7", 0,
+         [&] {
+             for (int n = 0; n < 4; ++n)
+                 key(Qt::Key_F7);
+         }},
+        {"the step button", 0,
+         [&] {
+             for (int n = 0; n < 3; ++n)
+                 form.Run.StepButtonClick();
+         }},
+        {"F8 over a jsr", 1, [&] { key(Qt::Key_F8); }},
+        {"a counted run", 0,
+         [&] {
+             form.TraceEdit->setText(QStringLiteral("6"));
+             form.Run.TraceButtonClick();
+         }},
+        {"F9 to the breakpoint field's address", 0,
+         [&] {
+             form.BpEdit->setText(QStringLiteral("2006"));
+             key(Qt::Key_F9);
+         }},
+        {"a run to the line under the cursor (F4)", 0, [&] { form.Run.RunTo(0x2014); }},
+        {"Shift+F8 out of a routine", 2, [&] { key(Qt::Key_F8, Qt::ShiftModifier); }},
+        {"a breakpoint of the listing", 0,
+         [&] {
+             form.ToggleBreakpoint(0x2012);
+             form.hide();
+         }},
+        {"the run slice with the window closed, then F3", 0,
+         [&] {
+             form.hide();
+             for (int tick = 0; tick < 33; ++tick)
+                 form.Engine().RunSlice([&form](const StopReason& reason) { form.ShowAt(reason); });
+             form.ShowWindow();
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        PC.SetWord(0x2000);
+        SP.SetWord(0x2400);
+        form.Engine().Breakpoints().Clear();
+        for (int n = 0; n < way.before; ++n)
+            form.Run.StepKey();
+        std::vector<uint8_t> start;
+        SaveMachine(start);
+        const int64_t from = form.Engine().Now().Step;
+        chosen = Folder.filePath(QStringLiteral("way.txt"));
+        form.TraceAction->trigger();
+        ASSERT_NE(RunObserver, nullptr);
+        way.start();
+        // The window's runs stop by showing the window again.
+        for (int tick = 0; tick < 100 && !form.isVisible(); ++tick)
+            form.Engine().RunSlice([&form](const StopReason& reason) { form.ShowAt(reason); });
+        if (!form.isVisible())
+            form.ShowWindow(); // the step button closes the window
+        form.TraceAction->trigger();
+        const int64_t steps = form.Engine().Now().Step - from;
+        QFile file(chosen);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const std::vector<uint16_t> lines = traced::Addresses(file.readAll().toStdString());
+        EXPECT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines, traced::Executed(start, steps));
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(' ').toStdString();
 }
 
 } // namespace
