@@ -354,15 +354,23 @@ StopReason DebugSession::StepInto()
     return reason;
 }
 
-void DebugSession::BeginStepOver()
+std::optional<uint16_t> DebugSession::StepOverReturn()
 {
     const StepPreview next = PreviewStep();
+    if (!next.Executes || !IsCallLike(next.Instruction) || next.Vector == RegisterJumpVector ||
+        (next.Vector != 0 && next.Instruction == Op::Jsr))
+        return std::nullopt;
+    // PC after the instruction and its words, which a trap pushes and a JSR's RTS returns to.
+    return next.Instruction == Op::Jsr ? next.ReturnAddress : uint16_t(next.Pc + 2);
+}
+
+void DebugSession::BeginStepOver()
+{
+    const std::optional<uint16_t> back = StepOverReturn();
     goal = {};
-    if (next.Executes && IsCallLike(next.Instruction) && next.Vector != RegisterJumpVector &&
-        !(next.Vector != 0 && next.Instruction == Op::Jsr)) {
+    if (back) {
         goal.What = Goal::Kind::Over;
-        // PC after the instruction and its words, which a trap pushes and a JSR's RTS returns to.
-        goal.ReturnPc = next.Instruction == Op::Jsr ? next.ReturnAddress : uint16_t(next.Pc + 2);
+        goal.ReturnPc = *back;
         goal.Sp = SP.Word();
     } else {
         goal.What = Goal::Kind::Into;

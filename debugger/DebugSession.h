@@ -29,6 +29,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,9 @@ public:
     StopReason StepOver(int64_t budget = Unlimited);
     // Runs until the innermost frame of the call stack has returned.
     StopReason StepOut(int64_t budget = Unlimited);
+    // Where a step over of the next instruction comes back to (PC after a JSR or trap instruction
+    // that is about to run); none where a step over is one step. Looks, changes nothing.
+    static std::optional<uint16_t> StepOverReturn();
     // Set the goal of a step over or out without running: Run and RunSlice then pursue it.
     void BeginStepOver();
     bool BeginStepOut(); // false (and no goal) with an empty call stack

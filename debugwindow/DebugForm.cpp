@@ -271,7 +271,7 @@ void TDebugForm::CreateMenu()
     ContextMenu->addSeparator();
     CloseAction = add("Close and resume", {Qt::Key_F3}, [this] { hide(); });
     CloseAction->setAutoRepeat(false); // a held F3 closes once, and the main window opens nothing
-    StepButton->setToolTip(QStringLiteral("Execute one instruction (F7 or F11); step over a jsr: F8 or F10;\n"
+    StepButton->setToolTip(QStringLiteral("Execute one instruction (F7 or F11); step over a jsr or trap: F8 or F10;\n"
                                           "step out: Shift+F8 or Shift+F11; step back: Shift+F7;\n"
                                           "run back to the previous hit: Shift+F9"));
     TraceButton->setToolTip(QStringLiteral("Run this many steps, then show this window again"));

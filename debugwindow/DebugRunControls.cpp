@@ -4,8 +4,6 @@
 #include "DebugEdits.h"
 #include "debugger/DebugSession.h"
 #include "debugger/Numbers.h"
-#include "debugger/Pdp11dis.h"
-#include "debugger/ProcessorState.h"
 #include "core/Cpu.h"
 
 void TRunControls::StepGroupBoxClick() { editing.ActivateGroup(StepGroupBox, StepGroupBox); }
@@ -90,17 +88,11 @@ void TRunControls::StepKey()
 
 void TRunControls::StepOver()
 {
-    constexpr uint16_t JsrMask = 0xFE00, Jsr = 0x0800; // jsr r,dst: octal 004RDD
-    const uint16_t pc = PC.Word();
-    EffectiveAddress = pc;
-    const bool jsr = (FetchWord() & JsrMask) == Jsr;
-    // On a stopped clock the run would never get there: the step shows that nothing moves.
-    if (!jsr || !NextStepExecutes()) {
+    // The engine's step over decides; on a stopped clock it is one step, which shows that nothing moves.
+    if (const std::optional<uint16_t> back = DebugSession::StepOverReturn())
+        RunTo(*back);
+    else
         StepKey();
-        return;
-    }
-    DisassembleInstruction(pc);
-    RunTo(EffectiveAddress);
 }
 
 void TRunControls::RunTo(uint16_t address)

@@ -43,8 +43,9 @@ public:
     // The keys' single step: one step, and the listing follows PC only when PC leaves the lines
     // shown, so that the PC's mark walks down the page.
     void StepKey();
-    // Runs a jsr at PC until the instruction after it, through a breakpoint of its own that
-    // leaves the breakpoint field as it is; anything else is a single step.
+    // The engine's step over (DebugSession::StepOverReturn): a jsr or trap instruction at PC runs
+    // until the instruction after it, through a breakpoint of its own that leaves the breakpoint
+    // field as it is; anything else is a single step.
     void StepOver();
     // Runs until PC reaches address, as the breakpoint does, with the breakpoint field untouched.
     void RunTo(uint16_t address);

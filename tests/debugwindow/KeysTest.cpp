@@ -3,6 +3,7 @@
 #include "DebugWindowFixture.h"
 
 #include "core/Cpu.h"
+#include "core/Vectors.h"
 
 #include <QCursor>
 
@@ -81,6 +82,23 @@ TEST_F(DebugKeys, F8RunsAJsrToTheNextInstructionAndKeepsTheUsersBreakpoint)
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(PC.Word(), 0x2000);
     EXPECT_EQ(form.windowTitle(), "Debug Window - clock stopped (F6 starts it)");
+}
+
+// A trap instruction is stepped over as the engine steps over it: its handler runs whole.
+TEST_F(DebugKeys, F8RunsATrapInstructionsHandlerWhole)
+{
+    constexpr uint16_t Emt = 0x8800, Rti = 0x0002;
+    PutWords(EmtVector, {0x2030, 0x0000});
+    PutWords(0x2020, {Emt, BranchToItself});
+    PutWords(0x2030, {IncR0, Rti});
+    PC.SetWord(0x2020);
+    Key(Qt::Key_F8);
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_EQ(BreakAddress, 0x2022);
+    EXPECT_EQ(TicksUntilShown(), 31);
+    EXPECT_EQ(PC.Word(), 0x2022);
+    EXPECT_EQ(R0.Word(), 1); // the handler ran
+    EXPECT_EQ(SP.Word(), 0x2400);
 }
 
 TEST_F(DebugKeys, F9RunsToTheBreakpointAndF4ToTheLineUnderTheCursor)
