@@ -6,6 +6,8 @@
 // pane scrolled down to the processor's state (pv27-debugger-state.png). They are written into
 // the folder named by PV27_SCREENSHOT_DIR (docs/). The window's title is the desktop's to draw,
 // so it is in none of them.
+#include "TrackShift.h"
+
 #include "core/Def.h"
 #include "debugger/ProcessorState.h"
 #include "debugwindow/DebugForm.h"
@@ -49,17 +51,7 @@ TEST(ReadmeScreenshots, DISABLED_DeviceAndDebugger)
         mainForm.FormKeyUp(VirtualKey::F3);
         QTest::qWait(300);
         ASSERT_TRUE(debugForm.isVisible());
-        // Single steps, as F7 takes them, into the subroutine the main loop calls first, so that
-        // the listing starts at PC whenever F3 came; the breakpoint by name on one of its later
-        // lines shows both marks and the labels.
-        debugForm.BpEdit->setText(QStringLiteral("track_shift"));
-        const int32_t subroutine = debugForm.Run.BreakpointShown();
-        ASSERT_GE(subroutine, 0) << "no track_shift in rom.sym";
-        for (int step = 0; step < 100000 && PC.Word() != subroutine; ++step)
-            debugForm.Run.StepKey();
-        ASSERT_EQ(PC.Word(), subroutine) << "the firmware never reached track_shift";
-        debugForm.List.SetListOrigin(PC.Word());
-        debugForm.BpEdit->setText(QStringLiteral("shift_on"));
+        ASSERT_NO_FATAL_FAILURE(StepIntoTrackShift(debugForm));
         debugForm.BpEdit->setCursorPosition(0);
         QTest::qWait(100);
         EXPECT_TRUE(debugForm.grab().save(output + "/pv27-debugger.png"));

@@ -1,10 +1,10 @@
 // The demo firmware's calculator in the main window: lines typed on the PC keyboard through Qt's
 // key events, computed by the firmware on the window's run timer, and read back from the LCD.
+#include "StillWindow.h"
 #include "WorkFolder.h"
 
 #include "firmware/FirmwareLcd.h"
 #include "frontpanel/FaceOverlay.h"
-#include "frontpanel/Main.h"
 #include "keypad/KeyLatch.h"
 
 #include <string>
@@ -12,28 +12,12 @@
 
 namespace {
 
-// Slices at the normal speed: the greeting, a key held and then left up long enough for the
-// firmware's polling to see both, and a line computed (within 0.3 s).
-constexpr int GreetingSlices = 20;
-constexpr int HoldSlices = 16;
-constexpr int ComputeSlices = 30;
-
 class MainCalculator : public WorkFolder {
 protected:
     void SetUp() override
     {
         WorkFolder::SetUp();
         CopyBuiltFiles({"rom.bin", "face.bmp", "digits.bmp"});
-    }
-
-    // The window shown with its timers still: the test gives every run-timer tick.
-    static void Still(TMainForm& form)
-    {
-        form.show();
-        form.RunTimer.SetEnabled(false);
-        form.RefreshTimer.stop();
-        form.CursorTimer.stop();
-        form.WatchTimer.stop();
     }
 
     // The run timer's ticks given by the test instead of by real time.
@@ -47,17 +31,14 @@ protected:
     template <typename K>
     static void Press(TMainForm& form, K key)
     {
-        QTest::keyPress(&form, key);
-        Run(form, HoldSlices);
-        QTest::keyRelease(&form, key);
-        Run(form, HoldSlices);
+        HoldKey(form, key, [&form](int slices) { Run(form, slices); });
     }
 };
 
 TEST_F(MainCalculator, TypedLinesShowTheirResultsRightAligned)
 {
     TMainForm form;
-    Still(form);
+    ShowStill(form);
     ASSERT_TRUE(Warnings.isEmpty()) << Warnings.join("; ").toStdString();
     Run(form, GreetingSlices);
     ASSERT_EQ(firmware::Text(), "PV-27 CALC  ");
@@ -79,7 +60,7 @@ TEST_F(MainCalculator, TypedLinesShowTheirResultsRightAligned)
 TEST_F(MainCalculator, KeysPressedAndReleasedBackToBackAreAllTyped)
 {
     TMainForm form;
-    Still(form);
+    ShowStill(form);
     Run(form, GreetingSlices);
     const std::string digits = "1234567890";
     for (char c : digits) {

@@ -6,6 +6,7 @@
 
 #include "debugwindow/DebugForm.h"
 #include "debugwindow/DebugWindowFixture.h"
+#include "debugwindow/TrackShift.h"
 
 namespace {
 
@@ -16,16 +17,7 @@ TEST_F(DebugWindowGolden, ThePanesAfterTheGreetingAndSingleSteps)
     TDebugForm debugForm;
     debugForm.ShowWindow();
     ASSERT_TRUE(debugForm.isVisible());
-    // Single steps, as F7 takes them, into the subroutine the main loop calls first; then a
-    // breakpoint by name on one of its later lines, so that the listing shows both marks.
-    debugForm.BpEdit->setText(QStringLiteral("track_shift"));
-    const int32_t subroutine = debugForm.Run.BreakpointShown();
-    ASSERT_GE(subroutine, 0) << "no track_shift in rom.sym";
-    for (int step = 0; step < 100000 && PC.Word() != subroutine; ++step)
-        debugForm.Run.StepKey();
-    ASSERT_EQ(PC.Word(), subroutine) << "the firmware never reached track_shift";
-    debugForm.List.SetListOrigin(PC.Word());
-    debugForm.BpEdit->setText(QStringLiteral("shift_on"));
+    ASSERT_NO_FATAL_FAILURE(StepIntoTrackShift(debugForm));
     debugForm.Editing.RepaintPanes();
     EXPECT_TRUE(MatchesGolden(debugForm.ListPaintBox->grab().toImage(), "debug-listing"));
     EXPECT_TRUE(MatchesGolden(debugForm.RegPaintBox->grab().toImage(), "debug-registers"));

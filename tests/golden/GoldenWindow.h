@@ -6,16 +6,10 @@
 #include "WorkFolder.h"
 
 #include "firmware/FirmwareLcd.h"
-#include "frontpanel/Main.h"
+#include "frontpanel/StillWindow.h"
 #include "host/Clock.h"
 
 #include <memory>
-
-// Slices at the normal speed: the greeting, a key held and then left up long enough for the
-// firmware's polling to see both, and a line computed.
-constexpr int GreetingSlices = 20;
-constexpr int HoldSlices = 16;
-constexpr int ComputeSlices = 30;
 
 class GoldenWindow : public WorkFolder {
 protected:
@@ -27,11 +21,7 @@ protected:
         SetClockSource([] { return ClockReading{2026, 3, 14, 9, 41, 27, 0, 7}; });
         // A screen large enough for every zoom, whatever the test platform's own.
         form = std::make_unique<TMainForm>([] { return QList<QRect>{QRect(0, 0, 3840, 2160)}; });
-        form->show();
-        form->RunTimer.SetEnabled(false);
-        form->RefreshTimer.stop();
-        form->CursorTimer.stop();
-        form->WatchTimer.stop();
+        ShowStill(*form);
         ASSERT_TRUE(Warnings.isEmpty()) << Warnings.join("; ").toStdString();
         Run(GreetingSlices);
         ASSERT_EQ(firmware::Text(), "PV-27 CALC  ");
@@ -58,10 +48,7 @@ protected:
     template <typename K>
     void Press(K key)
     {
-        QTest::keyPress(form.get(), key);
-        Run(HoldSlices);
-        QTest::keyRelease(form.get(), key);
-        Run(HoldSlices);
+        HoldKey(*form, key, [this](int slices) { Run(slices); });
     }
 
     void Type(const char* text)

@@ -1,13 +1,12 @@
 // Loading "rom.bin" and "ram.bin" into Memory and saving "ram.bin" without ever losing it.
+#include "FileSizeLimit.h"
 #include "WorkFolder.h"
 
 #include "session/MemoryImages.h"
 
-#include <csignal>
 #include <cstring>
 #include <sys/stat.h>
 #include <thread>
-#include <sys/resource.h>
 
 namespace {
 
@@ -152,15 +151,12 @@ TEST_F(MemoryImages, FailedWriteKeepsTheOldImage)
         WriteFile("ram.bin", old);
         RamSize = ramSize;
         std::memset(Memory + RomEnd, 0x66, RamSize);
-        rlimit previous{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-        rlimit small = previous;
-        small.rlim_cur = 1536;
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool saved = SaveRamImage();
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
+        bool saved = true;
+        {
+            FileSizeLimit limit(1536);
+            ASSERT_TRUE(limit.Active());
+            saved = SaveRamImage();
+        }
         EXPECT_FALSE(saved) << ramSize;
         EXPECT_TRUE(IsRamSaveWarning(Warnings)) << ramSize << Warnings.join("|").toStdString();
         EXPECT_EQ(ReadFile("ram.bin"), old) << ramSize;

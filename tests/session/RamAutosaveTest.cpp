@@ -1,14 +1,13 @@
 // ram.bin written in the background: soon after the RAM changed and never while it stays the same,
 // one warning per kind of failure with the old file kept, a file changed by another program never
 // written over, and one emulator per folder.
+#include "FileSizeLimit.h"
 #include "WorkFolder.h"
 
 #include "session/FolderLock.h"
 #include "session/RamAutosave.h"
 
 #include <QProcess>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -84,16 +83,12 @@ TEST_F(Autosave, FailuresKeepTheOldFileWarnOncePerKindAndAreTriedAgain)
     save.Begin(RamImageState::Loaded, true);
     Memory[RomEnd] = 0x44;
     // A full disk, as a file size limit gives it.
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    rlimit small = previous;
-    small.rlim_cur = 1024;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    Checks(0, 10);
-    save.SaveNow();
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.Active());
+        Checks(0, 10);
+        save.SaveNow();
+    }
     EXPECT_EQ(ReadFile("ram.bin"), old);
     ASSERT_EQ(Warnings.size(), 1) << Warnings.join("|").toStdString();
     EXPECT_TRUE(Warnings[0].startsWith("Failed to save the file ram.bin\n")) << Warnings[0].toStdString();

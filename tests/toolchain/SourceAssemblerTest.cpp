@@ -2,8 +2,7 @@
 // references, every directive, and the errors with their lines and columns.
 #include "AssemblerCases.h"
 #include "DebuggerFixture.h"
-
-#include "toolchain/FirmwareAsm.h"
+#include "SourceImageText.h"
 
 #include <string>
 #include <vector>
@@ -13,24 +12,6 @@ using namespace AssemblerCases;
 namespace {
 
 using SourceAssemblerTest = DebuggerTest;
-
-std::vector<uint8_t> Bytes(std::initializer_list<uint16_t> words)
-{
-    std::vector<uint8_t> bytes;
-    for (uint16_t w : words) {
-        bytes.push_back(uint8_t(w));
-        bytes.push_back(uint8_t(w >> 8));
-    }
-    return bytes;
-}
-
-std::string ErrorsText(const SourceImage& image)
-{
-    std::string text;
-    for (const SourceMessage& e : image.Errors)
-        text += std::to_string(e.Line) + ":" + std::to_string(e.Column) + ": " + e.Text + "\n";
-    return text;
-}
 
 TEST_F(SourceAssemblerTest, LineAssemblerCasesGiveTheSameWordsAndColumns)
 {

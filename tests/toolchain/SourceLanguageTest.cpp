@@ -1,26 +1,10 @@
 // The language of pv27-as beyond the line assembler: constants, expressions, characters, number
 // forms, local labels, macros and conditional assembly, each against words assembled by hand.
-#include "toolchain/FirmwareAsm.h"
+#include "SourceImageText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::vector<uint8_t> Bytes(std::initializer_list<uint16_t> words)
-{
-    std::vector<uint8_t> bytes;
-    for (uint16_t w : words)
-        bytes.insert(bytes.end(), {uint8_t(w), uint8_t(w >> 8)});
-    return bytes;
-}
-
-std::string ErrorsText(const SourceImage& image)
-{
-    std::string text;
-    for (const SourceMessage& e : image.Errors)
-        text += std::to_string(e.Line) + ":" + std::to_string(e.Column) + ": " + e.Text + "\n";
-    return text;
-}
 
 TEST(SourceLanguageTest, EachFeatureGivesTheWordsAssembledByHand)
 {

@@ -2,7 +2,7 @@
 // identical image, for random words, hand-made corner cases and the demo firmware.
 #include "DebuggerFixture.h"
 
-#include "toolchain/FirmwareAsm.h"
+#include "toolchain/SourceImageText.h"
 #include "tools/pv27-as/AssemblerMain.h"
 #include "tools/pv27-dis/DisassemblerMain.h"
 
@@ -89,14 +89,6 @@ protected:
     }
     std::string lastSource;
 };
-
-std::string ErrorsText(const SourceImage& image)
-{
-    std::string text;
-    for (const SourceMessage& e : image.Errors)
-        text += std::to_string(e.Line) + ":" + std::to_string(e.Column) + ": " + e.Text + "\n";
-    return text;
-}
 
 std::vector<uint8_t> RandomBytes(size_t count, uint32_t generatorStart)
 {
