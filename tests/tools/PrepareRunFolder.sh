@@ -6,12 +6,7 @@ set -eu
 script=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/Checks.sh"
 
 # expect FILE TEXT: FILE holds exactly TEXT.
 expect() {
@@ -114,8 +109,4 @@ prepare
 expect "$work/run/rom.bin" "rom 8"
 expect "$work/run/rom.sym" "my symbols"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failures" >&2
-    exit 1
-fi
-echo "prepare-run-folder: all cases pass"
+finish prepare-run-folder

@@ -14,21 +14,10 @@ rm -rf "$work"
 mkdir -p "$work/run"
 cp "$rom" "$work/run/rom.bin"
 cp "$symbols" "$work/run/rom.sym"
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/Checks.sh"
 
 # run STATUS ARGS...: runs the tool in the run folder, standard error into $work/err.
-run() {
-    expected=$1
-    shift
-    (cd "$work/run" && "$tool" "$@") >/dev/null 2>"$work/err"
-    status=$?
-    [ "$status" -eq "$expected" ] || fail "$*: status $status, expected $expected: $(cat "$work/err")"
-}
+run() { run_in run "$@"; }
 
 input="--ticks 40 --type 12+3@5"
 run 0 $input --trace ../first.txt
@@ -94,8 +83,4 @@ printf 'old trace' >"$work/old.txt"
 [ "$(cat "$work/old.txt")" = "old trace" ] || fail "the old trace file changed"
 grep -q "^pv27-run: cannot write .*old.txt" "$work/err" || fail "no message about the trace: $(cat "$work/err")"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failures" >&2
-    exit 1
-fi
-echo "pv27-run --trace: all cases pass"
+finish "pv27-run --trace"

@@ -22,22 +22,10 @@ cp "$source/firmware/rom.bin" "$work/lcd/rom.bin"
 # A firmware that only waits, for --stop-on wait.
 printf '.radix 16\n.org 0\n.word 108, 0\n.org 108\nwait\nbr .\n' >"$work/wait.s"
 "$as" "$work/wait.s" -o "$work/wait/rom.bin" || exit 1
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/Checks.sh"
 
 # run FOLDER STATUS ARGS...: the tool in $work/FOLDER, its outputs in $work/out and $work/err.
-run() {
-    folder=$1
-    expected=$2
-    shift 2
-    (cd "$work/$folder" && "$tool" "$@") >"$work/out" 2>"$work/err"
-    status=$?
-    [ "$status" -eq "$expected" ] || fail "$*: status $status, expected $expected: $(cat "$work/err")"
-}
+run() { run_in "$@"; }
 
 # has FILE TEXT WHAT: FILE holds TEXT (fixed text), else a failure about WHAT.
 has() {
@@ -228,8 +216,4 @@ run|4|--no-ram --ticks 5 --load-state ../run-to.state --until 0300||without reac
 run|2|--no-ram --ticks 5 --resume||--resume needs --load-state FILE or --replay FILE
 CASES
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failures" >&2
-    exit 1
-fi
-echo "pv27-run as a test runner: all cases pass"
+finish "pv27-run as a test runner"
