@@ -20,50 +20,147 @@ struct Form {
     bool operator==(const Form&) const = default;
 };
 
-// Forms are numbered by instruction: every pair of classes for each two-field instruction, every
-// class for each one-field instruction, then one form for each instruction without fields.
-constexpr unsigned TwoFieldFormCount = TwoFieldOps * DispatchClassCount * DispatchClassCount;
-constexpr unsigned OneFieldFormCount = OneFieldOps * DispatchClassCount;
-constexpr unsigned FormCount = TwoFieldFormCount + OneFieldFormCount + NoFieldOps;
+// The general forms: every instruction with each of its fields in the register class or in ClassAny,
+// which resolves any field through the mode table. Register-to-register is by far the commonest
+// shape in every instruction, so it always has code of its own.
+constexpr unsigned GeneralFormCount = TwoFieldOps * 4 + OneFieldOps * 2 + NoFieldOps;
 
-constexpr uint16_t FormNumber(Form f)
+// The forms with code of their own for a memory class: the ones firmware runs most. Chosen by
+// measuring: every form but the general ones that the calculator's firmware ran while it typed,
+// edited and worked out a dozen expressions with its functions, and those of the yardstick loop
+// (bench/LoopWords.h); docs/processor.md says how to measure a firmware of your own. A word of any
+// other form runs the general form, which is a little slower and exactly as right. Each entry is
+// instruction, source class, destination class (ClassRegister where a field is absent); classes
+// are those of DispatchClasses. The web page and the fuzz targets are built without any
+// (PV27_COMPACT_DISPATCH), which keeps the page's module small and the sanitized build quick.
+#ifdef PV27_COMPACT_DISPATCH
+inline constexpr std::array<Form, 0> SpecialisedForms{};
+#else
+namespace dispatch_classes {
+// Rn, (Rn), (Rn)+, -(Rn), #n or (SP)+, X(Rn) or a, and any field.
+constexpr uint8_t Rn = ClassRegister, AtRn = ClassDeferred, RnInc = ClassAutoIncrement,
+                  DecRn = ClassAutoDecrement, Imm = ClassPopOrImmediate, Idx = ClassIndex, Any = ClassAny;
+} // namespace dispatch_classes
+  // clang-format off
+inline constexpr auto SpecialisedForms = [] {
+    using enum Op;
+    using namespace dispatch_classes;
+    return std::to_array<Form>({
+        {Mov, Rn, AtRn}, {Mov, Rn, RnInc}, {Mov, Rn, DecRn}, {Mov, Rn, Idx}, {Mov, AtRn, Rn}, {Mov, AtRn, Idx},
+        {Mov, RnInc, Rn}, {Mov, RnInc, RnInc}, {Mov, DecRn, Rn}, {Mov, DecRn, Any}, {Mov, Imm, Rn}, {Mov, Imm, RnInc},
+        {Mov, Imm, Idx}, {Mov, Imm, Any}, {Mov, Idx, Rn}, {Mov, Idx, Idx}, {Mov, Idx, Any},
+        {Cmp, Rn, Imm}, {Cmp, Rn, Idx}, {Cmp, AtRn, AtRn}, {Cmp, AtRn, Imm}, {Cmp, RnInc, Rn}, {Cmp, RnInc, RnInc},
+        {Cmp, Imm, Imm}, {Cmp, Idx, Rn}, {Cmp, Idx, Imm}, {Cmp, Idx, Idx},
+        {Bit, Imm, Rn}, {Bit, Imm, Any},
+        {Bic, Imm, Rn}, {Bic, Imm, Idx}, {Bic, Imm, Any},
+        {Bis, Imm, Rn}, {Bis, Imm, Any}, {Bis, Idx, Rn},
+        {Add, Rn, DecRn}, {Add, RnInc, Rn}, {Add, DecRn, AtRn}, {Add, Imm, Rn}, {Add, Idx, Rn},
+        {Sub, Rn, Idx}, {Sub, DecRn, Rn}, {Sub, Imm, Rn}, {Sub, Imm, AtRn}, {Sub, Idx, Rn}, {Sub, Idx, Idx},
+        {Movb, Rn, RnInc}, {Movb, Rn, DecRn}, {Movb, Rn, Idx}, {Movb, AtRn, Rn}, {Movb, RnInc, Rn},
+        {Movb, RnInc, RnInc}, {Movb, Imm, AtRn}, {Movb, Imm, RnInc}, {Movb, Idx, Rn}, {Movb, Idx, Idx},
+        {Movb, Idx, Any},
+        {Cmpb, Rn, AtRn}, {Cmpb, Rn, Idx}, {Cmpb, AtRn, Imm},
+        {Bitb, Imm, Idx},
+        {Bicb, Rn, Idx}, {Bicb, Imm, Idx},
+        {Bisb, Rn, Idx},
+        {Clr, Rn, AtRn}, {Clr, Rn, RnInc}, {Clr, Rn, DecRn}, {Clr, Rn, Idx},
+        {Inc, Rn, DecRn}, {Inc, Rn, Idx}, {Dec, Rn, Idx},
+        {Tst, Rn, RnInc}, {Tst, Rn, DecRn}, {Tst, Rn, Idx},
+        {Ror, Rn, Imm}, {Asl, Rn, Idx},
+        {Clrb, Rn, AtRn}, {Clrb, Rn, RnInc}, {Clrb, Rn, Idx}, {Incb, Rn, DecRn}, {Tstb, Rn, RnInc}, {Tstb, Rn, Idx},
+        {Mul, Rn, Imm}, {Mul, Rn, Idx}, {Div, Rn, Imm}, {Div, Rn, Idx}, {Ash, Rn, Imm},
+        {Jmp, Rn, AtRn}, {Jmp, Rn, Idx}, {Jsr, Rn, Idx},
+    });
+}();
+  // clang-format on
+#endif
+
+constexpr unsigned FormCount = GeneralFormCount + SpecialisedForms.size();
+
+// Every form, the general ones first (by instruction), then the specialised ones.
+inline constexpr std::array<Form, FormCount> Forms = [] {
+    std::array<Form, FormCount> forms{};
+    unsigned n = 0;
+    for (unsigned op = 0; op < TwoFieldOps + OneFieldOps + NoFieldOps; ++op) {
+        const unsigned fields = FieldsOf(Op(op));
+        for (uint8_t source : {ClassRegister, ClassAny})
+            for (uint8_t destination : {ClassRegister, ClassAny})
+                if ((fields == 2 || source == ClassRegister) && (fields >= 1 || destination == ClassRegister))
+                    forms[n++] = {Op(op), source, destination};
+    }
+    for (const Form& f : SpecialisedForms)
+        forms[n++] = f;
+    return forms;
+}();
+
+constexpr Form FormAt(unsigned number) { return Forms[number]; }
+
+// The number of a form, FormCount for none.
+constexpr unsigned FindForm(Form f)
 {
-    const unsigned op = unsigned(f.op);
-    const unsigned s = DispatchIndexOfClass[f.source], d = DispatchIndexOfClass[f.destination];
-    if (op < TwoFieldOps)
-        return uint16_t((op * DispatchClassCount + s) * DispatchClassCount + d);
-    if (op < TwoFieldOps + OneFieldOps)
-        return uint16_t(TwoFieldFormCount + (op - TwoFieldOps) * DispatchClassCount + d);
-    return uint16_t(TwoFieldFormCount + OneFieldFormCount + (op - TwoFieldOps - OneFieldOps));
+    for (unsigned n = 0; n < FormCount; ++n)
+        if (Forms[n] == f)
+            return n;
+    return FormCount;
 }
 
-constexpr Form FormAt(unsigned number)
-{
-    constexpr unsigned n = DispatchClassCount;
-    if (number < TwoFieldFormCount)
-        return {Op(number / (n * n)), DispatchClasses[number / n % n], DispatchClasses[number % n]};
-    number -= TwoFieldFormCount;
-    if (number < OneFieldFormCount)
-        return {Op(TwoFieldOps + number / n), DispatchClasses[0], DispatchClasses[number % n]};
-    return {Op(TwoFieldOps + OneFieldOps + number - OneFieldFormCount), DispatchClasses[0], DispatchClasses[0]};
-}
+constexpr uint16_t FormNumber(Form f) { return uint16_t(FindForm(f)); }
 
-// The form of a word, by the decode tables and the mode table.
-constexpr Form FormOfWord(uint16_t word)
+namespace dispatch_detail {
+
+constexpr uint8_t General(uint8_t c) { return c == ClassRegister ? ClassRegister : ClassAny; }
+
+// The form of every instruction with fields for each pair of field classes (as indexes into
+// DispatchClasses): the specialised form of both classes, else one with either field general,
+// else the general form.
+inline constexpr auto FormOfClasses = [] {
+    std::array<std::array<std::array<uint16_t, DispatchClassCount>, DispatchClassCount>, TwoFieldOps + OneFieldOps>
+        table{};
+    for (unsigned op = 0; op < TwoFieldOps + OneFieldOps; ++op)
+        for (unsigned s = 0; s < DispatchClassCount; ++s)
+            for (unsigned d = 0; d < DispatchClassCount; ++d) {
+                const uint8_t source = FieldsOf(Op(op)) == 2 ? DispatchClasses[s] : ClassRegister;
+                const uint8_t destination = DispatchClasses[d];
+                const Form candidates[] = {{Op(op), source, destination},
+                                           {Op(op), source, General(destination)},
+                                           {Op(op), General(source), destination},
+                                           {Op(op), General(source), General(destination)}};
+                for (const Form& f : candidates)
+                    if (FindForm(f) < FormCount) {
+                        table[op][s][d] = uint16_t(FindForm(f));
+                        break;
+                    }
+            }
+    return table;
+}();
+
+// The one form of each instruction without fields.
+inline constexpr auto FormOfInstruction = [] {
+    std::array<uint16_t, TwoFieldOps + OneFieldOps + NoFieldOps> table{};
+    for (unsigned op = 0; op < table.size(); ++op)
+        table[op] = uint16_t(FindForm({Op(op), ClassRegister, ClassRegister}));
+    return table;
+}();
+
+} // namespace dispatch_detail
+
+// The form number of a word, by the decode tables and the mode table.
+constexpr uint16_t FormNumberOfWord(uint16_t word)
 {
     const Op op = DecodeWord(word);
-    const unsigned fields = FieldsOf(op);
-    const uint8_t none = DispatchClasses[0];
-    return {op, fields == 2 ? DispatchClasses[DispatchClassIndex(word >> 6)] : none,
-            fields >= 1 ? DispatchClasses[DispatchClassIndex(word)] : none};
+    if (FieldsOf(op) == 0)
+        return dispatch_detail::FormOfInstruction[unsigned(op)];
+    return dispatch_detail::FormOfClasses[unsigned(op)][DispatchClassIndex(word >> 6)][DispatchClassIndex(word)];
 }
+
+constexpr Form FormOfWord(uint16_t word) { return FormAt(FormNumberOfWord(word)); }
 
 // The form number of every word.
 constexpr std::array<uint16_t, 0x10000> DeriveDispatch()
 {
     std::array<uint16_t, 0x10000> table{};
     for (uint32_t word = 0; word < 0x10000; ++word)
-        table[word] = FormNumber(FormOfWord(uint16_t(word)));
+        table[word] = FormNumberOfWord(uint16_t(word));
     return table;
 }
 

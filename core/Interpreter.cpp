@@ -29,7 +29,11 @@ bool NeedsFullStep(const Core& c)
 // clang-format on
 #define PV27_FORM_SLOTS(X) PV27_HUNDREDS(1, X)
 constexpr unsigned FormSlots = 1000;
-static_assert(FormCount <= FormSlots);
+static_assert(FormCount <= FormSlots, "more forms than labels: add a digit to PV27_FORM_SLOTS");
+
+// The form whose code a label holds: the labels past the last form hold none and are never reached,
+// but their code must still name a form.
+constexpr unsigned FormOfSlot(unsigned slot) { return slot < FormCount ? slot : 0; }
 
 } // namespace
 
@@ -143,19 +147,19 @@ Step : {
     PV27_FETCH_AND_GO(true);
 }
 
-#define PV27_FORM(n)                                                   \
-    Form##n : if constexpr (n - 1000 < FormCount)                      \
-    {                                                                  \
-        vector = RunForm<n - 1000>(c);                                 \
-        if constexpr (forms::ChangesLatchesOrT(FormAt(n - 1000).op)) { \
-            --countdown;                                               \
-            goto Finish;                                               \
-        }                                                              \
-        PV27_END_OF_STEP(FormAt(n - 1000));                            \
-    }                                                                  \
-    else                                                               \
-    {                                                                  \
-        __builtin_unreachable();                                       \
+#define PV27_FORM(n)                                                               \
+    Form##n : if constexpr (n - 1000 < FormCount)                                  \
+    {                                                                              \
+        vector = RunForm<FormOfSlot(n - 1000)>(c);                                 \
+        if constexpr (forms::ChangesLatchesOrT(FormAt(FormOfSlot(n - 1000)).op)) { \
+            --countdown;                                                           \
+            goto Finish;                                                           \
+        }                                                                          \
+        PV27_END_OF_STEP(FormAt(FormOfSlot(n - 1000)));                            \
+    }                                                                              \
+    else                                                                           \
+    {                                                                              \
+        __builtin_unreachable();                                                   \
     }
     PV27_FORM_SLOTS(PV27_FORM)
 #undef PV27_FORM

@@ -13,11 +13,15 @@
 
 // In modes 1-5, R0-R5 use the size mask and SP and PC do not, so those modes make two classes each;
 // mode 0 makes two, since PC is held apart from R0-R6 while instructions run.
-constexpr unsigned ClassRegister = 0;       // mode 0, R0-R6
-constexpr unsigned ClassSpPc = 5;           // added to modes 1-5 for SP and PC: classes 6-10
-constexpr unsigned ClassIndex = 11;         // mode 6, any register
-constexpr unsigned ClassIndexDeferred = 12; // mode 7, any register
-constexpr unsigned ClassRegisterPc = 13;    // mode 0, PC
+constexpr unsigned ClassRegister = 0;                   // mode 0, R0-R6
+constexpr unsigned ClassDeferred = 1;                   // mode 1, (R0)-(R5)
+constexpr unsigned ClassAutoIncrement = 2;              // mode 2, (R0)+-(R5)+
+constexpr unsigned ClassAutoDecrement = 4;              // mode 4, -(R0)--(R5)
+constexpr unsigned ClassSpPc = 5;                       // added to modes 1-5 for SP and PC: classes 6-10
+constexpr unsigned ClassPopOrImmediate = 2 + ClassSpPc; // (SP)+ and #n
+constexpr unsigned ClassIndex = 11;                     // mode 6, any register
+constexpr unsigned ClassIndexDeferred = 12;             // mode 7, any register
+constexpr unsigned ClassRegisterPc = 13;                // mode 0, PC
 constexpr unsigned OperandClasses = 14;
 
 // Index = mode * 8 + register.
@@ -38,18 +42,12 @@ constexpr uint8_t ModeTable[64] = {
 constexpr unsigned OperandClassOf(unsigned field) { return ModeTable[field & 0x3F]; }
 constexpr bool IsRegisterClass(unsigned c) { return c == ClassRegister || c == ClassRegisterPc; }
 
-// The classes that the handlers are instantiated for: R0-R6, (Rn), (Rn)+, -(Rn), (SP)+ and #n,
-// X(Rn) and a. Every other field (PC in mode 0, the deferred modes, -(SP)) is of ClassAny to them.
-// Instantiating every class would make the run's code about four times as large, for fields that
-// programs seldom use. The web page and the fuzz targets are built with the register class alone
-// (PV27_COMPACT_DISPATCH): the page's module stays small, and a 10 ms slice at the device's rate
-// takes well under a millisecond either way.
+// The classes that forms may be instantiated for: R0-R6, (Rn), (Rn)+, -(Rn), (SP)+ and #n, X(Rn) and
+// a. Every other field (PC in mode 0, the deferred modes, -(SP)) is of ClassAny to them, as is every
+// field of these classes that the chosen forms (Dispatch.h) leave to the general code.
 constexpr unsigned ClassAny = OperandClasses;
-#ifdef PV27_COMPACT_DISPATCH
-constexpr uint8_t DispatchClasses[] = {ClassRegister, ClassAny};
-#else
-constexpr uint8_t DispatchClasses[] = {ClassRegister, 1, 2, 4, 2 + ClassSpPc, ClassIndex, ClassAny};
-#endif
+constexpr uint8_t DispatchClasses[] = {ClassRegister, ClassDeferred, ClassAutoIncrement, ClassAutoDecrement,
+                                       ClassPopOrImmediate, ClassIndex, ClassAny};
 constexpr unsigned DispatchClassCount = sizeof DispatchClasses;
 
 // The position in DispatchClasses of each class, and of the class that each field is dispatched by.

@@ -2,6 +2,7 @@
 // of the 65,536 words; and the run gives what single steps give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <vector>
@@ -33,17 +34,16 @@ void RandomState(std::mt19937& random)
 
 // Every word runs the code of the instruction that the decode tables give it, and each of its
 // fields is resolved by the code of the field's class in the mode table, or through the mode table
-// itself.
+// itself; a word whose classes have a form of their own runs that form.
 TEST(Dispatch, EveryWordRunsItsInstructionWithItsFieldsClasses)
 {
     const auto dispatched = [](unsigned formClass, unsigned field) {
-        const unsigned c = OperandClassOf(field);
-        if (formClass == c)
-            return true;
-        for (unsigned specialised : DispatchClasses)
-            if (specialised == c)
-                return false;
-        return formClass == ClassAny;
+        return formClass == OperandClassOf(field) || formClass == ClassAny;
+    };
+    const auto own = [](Op op, uint16_t word) {
+        const uint8_t source = FieldsOf(op) == 2 ? uint8_t(OperandClassOf(word >> 6)) : uint8_t(ClassRegister);
+        const Form exact{op, source, uint8_t(FieldsOf(op) >= 1 ? OperandClassOf(word) : ClassRegister)};
+        return std::find(Forms.begin(), Forms.end(), exact) != Forms.end();
     };
     int wrong = 0;
     for (uint32_t word = 0; word <= 0xFFFF; ++word) {
@@ -54,6 +54,10 @@ TEST(Dispatch, EveryWordRunsItsInstructionWithItsFieldsClasses)
             same = same && dispatched(form.source, (word >> 6) & 0x3F);
         if (FieldsOf(op) >= 1)
             same = same && dispatched(form.destination, word & 0x3F);
+        if (own(op, uint16_t(word)))
+            same = same && form == Form{op, form.source, form.destination} &&
+                   form.destination == (FieldsOf(op) >= 1 ? OperandClassOf(word) : ClassRegister) &&
+                   (FieldsOf(op) < 2 || form.source == OperandClassOf(word >> 6));
         if (!same && ++wrong <= 10)
             ADD_FAILURE() << "word " << cycle::Hex(word);
     }
