@@ -77,7 +77,7 @@ inline constexpr auto SpecialisedForms = [] {
 
 constexpr unsigned FormCount = GeneralFormCount + SpecialisedForms.size();
 
-// Every form, the general ones first (by instruction), then the specialised ones.
+// Every form, by instruction: its general forms, then its specialised ones.
 inline constexpr std::array<Form, FormCount> Forms = [] {
     std::array<Form, FormCount> forms{};
     unsigned n = 0;
@@ -87,9 +87,10 @@ inline constexpr std::array<Form, FormCount> Forms = [] {
             for (uint8_t destination : {ClassRegister, ClassAny})
                 if ((fields == 2 || source == ClassRegister) && (fields >= 1 || destination == ClassRegister))
                     forms[n++] = {Op(op), source, destination};
+        for (const Form& f : SpecialisedForms)
+            if (f.op == Op(op))
+                forms[n++] = f;
     }
-    for (const Form& f : SpecialisedForms)
-        forms[n++] = f;
     return forms;
 }();
 

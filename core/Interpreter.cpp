@@ -27,9 +27,11 @@ bool NeedsFullStep(const Core& c)
     PV27_TENS(p##0, X) PV27_TENS(p##1, X) PV27_TENS(p##2, X) PV27_TENS(p##3, X) PV27_TENS(p##4, X)        \
     PV27_TENS(p##5, X) PV27_TENS(p##6, X) PV27_TENS(p##7, X) PV27_TENS(p##8, X) PV27_TENS(p##9, X)
 // clang-format on
-#define PV27_FORM_SLOTS(X) PV27_HUNDREDS(1, X)
-constexpr unsigned FormSlots = 1000;
-static_assert(FormCount <= FormSlots, "more forms than labels: add a digit to PV27_FORM_SLOTS");
+// As few labels as hold the forms: every label's address is taken, so each one past the last form is
+// one more place the run's jumps might lead to, which the compiler must allow for.
+#define PV27_FORM_SLOTS(X) PV27_TENS(10, X) PV27_TENS(11, X) PV27_TENS(12, X)
+constexpr unsigned FormSlots = 300;
+static_assert(FormCount <= FormSlots, "more forms than labels: add a PV27_TENS or PV27_HUNDREDS to PV27_FORM_SLOTS");
 
 // The form whose code a label holds: the labels past the last form hold none and are never reached,
 // but their code must still name a form.
