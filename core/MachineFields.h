@@ -61,12 +61,8 @@ constexpr bool IsRunBudget(int64_t budget) { return budget >= -(int64_t(1) << 40
 constexpr bool IsSkipTicks(int32_t ticks) { return ticks >= 0 && ticks <= MostSkippedTicks; }
 constexpr bool IsTraceCount(int32_t count) { return count >= -1; }
 constexpr bool IsBreakAddress(int32_t address) { return address >= -1 && address <= 0xFFFF; }
-template <class T>
-constexpr Field<T> RunControl(Field<T> field)
-{
-    field.runControl = true;
-    return field;
-}
+// A Field's last value: the field is run control.
+constexpr bool RunControl = true;
 } // namespace machine_fields
 
 // Calls visit(field) for every variable of the machine, in the order above. The RAM's size is read
@@ -97,17 +93,17 @@ void VisitMachine(Visitor&& visit)
     visit(Field<bool>{"StepLatch", StepLatch, false});
     visit(Field<bool>{"ResetLatch", ResetLatch, false});
     visit(Field<bool>{"RttLatch", RttLatch, false});
-    visit(RunControl(Field<bool>{"EmulationPaused", EmulationPaused, false}));
+    visit(Field<bool>{"EmulationPaused", EmulationPaused, false, Saved::Yes, nullptr, nullptr, RunControl});
     visit(Field<int32_t>{"KeyIndex1", KeyIndex1, 0, Saved::Yes, IsKeyIndex, "a held key is out of range."});
     visit(Field<int32_t>{"KeyIndex2", KeyIndex2, 0, Saved::Yes, IsKeyIndex, "a held key is out of range."});
-    visit(RunControl(
-        Field<int64_t>{"RunBudget", RunBudget, 0, Saved::Yes, IsRunBudget, "its time budget is out of range."}));
-    visit(RunControl(
-        Field<int32_t>{"SkipTicks", SkipTicks, 0, Saved::Yes, IsSkipTicks, "its skipped ticks are out of range."}));
-    visit(RunControl(
-        Field<int32_t>{"TraceCount", TraceCount, -1, Saved::Yes, IsTraceCount, "its trace count is out of range."}));
-    visit(RunControl(Field<int32_t>{"BreakAddress", BreakAddress, -1, Saved::Yes, IsBreakAddress,
-                                    "its breakpoint is out of range."}));
+    visit(Field<int64_t>{"RunBudget", RunBudget, 0, Saved::Yes, IsRunBudget, "its time budget is out of range.",
+                         RunControl});
+    visit(Field<int32_t>{"SkipTicks", SkipTicks, 0, Saved::Yes, IsSkipTicks, "its skipped ticks are out of range.",
+                         RunControl});
+    visit(Field<int32_t>{"TraceCount", TraceCount, -1, Saved::Yes, IsTraceCount, "its trace count is out of range.",
+                         RunControl});
+    visit(Field<int32_t>{"BreakAddress", BreakAddress, -1, Saved::Yes, IsBreakAddress,
+                         "its breakpoint is out of range.", RunControl});
     visit(Field<int32_t>{"CpuSpeed", CpuSpeed, 1000, Saved::No});
     visit(ByteField{"display memory", DisplayRam, sizeof DisplayRam});
     visit(ByteField{"spare bytes after memory", Memory + MemorySize, 2});
