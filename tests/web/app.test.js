@@ -11,27 +11,12 @@ const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const { site, SiteLimit, siteWeight, serveSite, startBrowser } = require('./browser');
+const { site, SiteLimit, siteWeight, serveSite, siteInBrowser, sleep, waitFor } = require('./browser');
 
 const root = path.resolve(__dirname, '..', '..');
-const Patience = 20000;
 const TestTime = { timeout: 60000 };
 
-let server, chrome;
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function waitFor(what, condition, ms = Patience) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await condition();
-    if (value)
-      return value;
-    if (Date.now() > end)
-      assert.fail(`timed out waiting for ${what}`);
-    await sleep(50);
-  }
-}
+const held = siteInBrowser({ before, after });
 
 function get(address, headers) {
   return new Promise((resolve, reject) => {
@@ -42,19 +27,6 @@ function get(address, headers) {
     }).on('error', reject);
   });
 }
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(site, 'index.html')), `no site in ${site}: run make web first`);
-  server = await serveSite();
-  chrome = await startBrowser();
-});
-
-after(async () => {
-  if (chrome)
-    await chrome.close();
-  if (server)
-    server.close();
-});
 
 test('the site weighs at most its limit, and make serve sends it gzipped where asked', TestTime, async () => {
   const weight = siteWeight();
@@ -85,10 +57,10 @@ test('the site weighs at most its limit, and make serve sends it gzipped where a
 const RamSize = 2048;
 
 async function openPage(viewport = { width: 1280, height: 800 }) {
-  const page = await chrome.browser.newPage();
+  const page = await held.chrome.browser.newPage();
   await page.setViewport(viewport);
   page.on('dialog', (dialog) => dialog.accept());
-  await page.goto(server.address, { waitUntil: 'load' });
+  await page.goto(held.server.address, { waitUntil: 'load' });
   await running(page);
   // The firmware takes keys once it has shown its first line.
   await waitFor('the first line on the LCD', async () => (await lcdText(page)) !== '');
@@ -175,11 +147,11 @@ test('the keys are buttons with their names, in order, pressed by Enter; the hel
 });
 
 test('on a phone every key has a touch area of 32 px and more and the page does not scroll', TestTime, async () => {
-  const page = await chrome.browser.newPage();
+  const page = await held.chrome.browser.newPage();
   try {
     for (const [width, height] of [[390, 844], [360, 740]]) {
       await page.setViewport({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
-      await page.goto(server.address, { waitUntil: 'load' });
+      await page.goto(held.server.address, { waitUntil: 'load' });
       await running(page);
       for (const half of ['#half-keys', '#half-letters']) {
         await page.click(half);
@@ -233,13 +205,13 @@ const pv27Run = process.env.PV27_RUN || path.join(root, 'build', 'tools', 'pv27-
 
 // A file given to the page's file button of that id.
 async function give(page, input, name, bytes) {
-  const file = path.join(chrome.profile, name);
+  const file = path.join(held.chrome.profile, name);
   fs.writeFileSync(file, bytes);
   await (await page.$(input)).uploadFile(file);
 }
 
 async function download(page, button, name) {
-  const folder = fs.mkdtempSync(path.join(chrome.profile, 'downloads-'));
+  const folder = fs.mkdtempSync(path.join(held.chrome.profile, 'downloads-'));
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
   await page.click(button);
@@ -266,7 +238,7 @@ test('states: saved in the page and loaded back, from pv27-run, the quick slot, 
     await waitForText(page, '42');
 
     // A state of the same firmware made by pv27-run: 7*6 EXE.
-    const folder = fs.mkdtempSync(path.join(chrome.profile, 'run-'));
+    const folder = fs.mkdtempSync(path.join(held.chrome.profile, 'run-'));
     fs.copyFileSync(path.join(site, 'rom.bin'), path.join(folder, 'rom.bin'));
     const made = path.join(folder, 'run.pv27state');
     const run = require('node:child_process').spawnSync(pv27Run,
@@ -349,8 +321,8 @@ test('a second tab says the device is open elsewhere and takes it over with its 
     // A line typed, not computed: the firmware shows it again when it starts on the same RAM.
     await type(first, ['Escape', '4', '*', '4']);
     await waitForText(first, '4*4');
-    second = await chrome.browser.newPage();
-    await second.goto(server.address, { waitUntil: 'load' });
+    second = await held.chrome.browser.newPage();
+    await second.goto(held.server.address, { waitUntil: 'load' });
     await waitFor('the second tab to say so', () => second.$eval('#elsewhere', (e) => !e.hidden));
     assert.match(await second.$eval('#elsewhere-text', (p) => p.textContent), /already open/);
     await sleep(300);
@@ -378,7 +350,7 @@ test('a second tab says the device is open elsewhere and takes it over with its 
 
 test('after one visit the page runs offline: a reload with the server gone shows the device running', TestTime, async () => {
   const own = await serveSite();
-  const page = await chrome.browser.newPage();
+  const page = await held.chrome.browser.newPage();
   try {
     await page.goto(own.address, { waitUntil: 'load' });
     await running(page);

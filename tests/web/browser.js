@@ -1,7 +1,8 @@
-// What the browser test and the page's measurements share: the site served on a free port of
-// localhost, and Debian's chromium started headless with a profile of its own.
+// What the browser tests and the page's measurements share: the site served on a free port of
+// localhost, Debian's chromium started headless with a profile of its own, and waiting.
 'use strict';
 
+const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
@@ -71,4 +72,42 @@ async function startBrowser() {
   };
 }
 
-module.exports = { site, SiteLimit, siteWeight, serveSite, startBrowser };
+// Serves the site and starts chromium before a test file's tests, then calls ready(held), and
+// stops both after the tests; the object returned holds them (server, chrome) while the tests run.
+// One before hook: the hooks of a file's top level do not wait for each other.
+function siteInBrowser({ before, after }, ready = async () => {}) {
+  const held = {};
+  before(async () => {
+    assert.ok(fs.existsSync(path.join(site, 'index.html')), `no site in ${site}: run make web first`);
+    held.server = await serveSite();
+    held.chrome = await startBrowser();
+    await ready(held);
+  });
+  after(async () => {
+    if (held.chrome)
+      await held.chrome.close();
+    if (held.server)
+      held.server.close();
+  });
+  return held;
+}
+
+// Every wait ends as soon as its condition holds; the limit only bounds a run that went wrong, and
+// is wide because the tests share the computer with the rest of make test.
+const Patience = 20000;
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function waitFor(what, condition, ms = Patience) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await condition();
+    if (value)
+      return value;
+    if (Date.now() > end)
+      assert.fail(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+module.exports = { site, SiteLimit, siteWeight, serveSite, startBrowser, siteInBrowser, sleep, waitFor };

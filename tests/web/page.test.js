@@ -9,7 +9,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { site, serveSite, startBrowser } = require('./browser');
+const { site, siteInBrowser, sleep, waitFor } = require('./browser');
 
 const shots = process.env.PV27_SHOTS || path.join(path.dirname(site), 'screenshots');
 
@@ -25,26 +25,13 @@ const Strip = { x: 70, y: 110, width: 257, height: 23 };
 const Cells = { x: 70, y: 142, width: 257, height: 27 };
 const RamSize = 2048; // the page's RAM, the settings' default
 
-// Every wait ends as soon as its condition holds; the limits only bound a run that went wrong, and
-// are wide because the test shares the computer with the rest of make test.
-const Patience = 20000;
 const TestTime = { timeout: 45000 };
 
-let server, chrome, page;
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function waitFor(what, condition, ms = Patience) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await condition();
-    if (value)
-      return value;
-    if (Date.now() > end)
-      assert.fail(`timed out waiting for ${what}`);
-    await sleep(50);
-  }
-}
+let page;
+const held = siteInBrowser({ before, after }, async ({ chrome }) => {
+  page = await chrome.browser.newPage();
+  await page.setViewport({ width: 1000, height: 800, hasTouch: true });
+});
 
 // A signature of a rectangle of the canvas, and how many of its pixels are black (lit dots).
 function look(region) {
@@ -137,7 +124,7 @@ async function clearMessage() {
 const waitForMessage = (what) => waitFor(what, async () => { const m = await message(); return m.text && m; });
 
 async function open() {
-  await page.goto(server.address, { waitUntil: 'load' });
+  await page.goto(held.server.address, { waitUntil: 'load' });
   await started();
 }
 
@@ -153,7 +140,7 @@ async function started() {
 // A file given to the page as a person gives it: chosen with a file button, or dropped on the page.
 async function give(how, name, bytes) {
   if (how === 'picker') {
-    const file = path.join(chrome.profile, name);
+    const file = path.join(held.chrome.profile, name);
     fs.writeFileSync(file, bytes);
     const input = await page.$(name.startsWith('ram') ? '#ram-file' : '#rom-file');
     await input.uploadFile(file);
@@ -169,8 +156,8 @@ async function give(how, name, bytes) {
 
 // The ram.bin that "Download ram.bin" saves, of size bytes, each time into a folder of its own.
 async function download(size) {
-  const folder = fs.mkdtempSync(path.join(chrome.profile, 'downloads-'));
-  const session = await chrome.browser.target().createCDPSession();
+  const folder = fs.mkdtempSync(path.join(held.chrome.profile, 'downloads-'));
+  const session = await held.chrome.browser.target().createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
   await page.click('#download-ram');
   const file = path.join(folder, 'ram.bin');
@@ -178,21 +165,6 @@ async function download(size) {
   await session.detach();
   return fs.readFileSync(file);
 }
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(site, 'index.html')), `no site in ${site}: run make web first`);
-  server = await serveSite();
-  chrome = await startBrowser();
-  page = await chrome.browser.newPage();
-  await page.setViewport({ width: 1000, height: 800, hasTouch: true });
-});
-
-after(async () => {
-  if (chrome)
-    await chrome.close();
-  if (server)
-    server.close();
-});
 
 test('the greeting lights the LCD', TestTime, async () => {
   await open();
@@ -294,7 +266,7 @@ test('OFF saves the RAM, a click starts the device again and a reload restores t
 
 test('while the page is hidden nothing runs, and the RAM is kept when it hides', TestTime, async () => {
   await page.evaluate(() => localStorage.removeItem('pv27.ram.bin'));
-  const other = await chrome.browser.newPage();
+  const other = await held.chrome.browser.newPage();
   try {
     await other.bringToFront();
     await waitFor('the page to be hidden', () => page.evaluate(() => document.hidden));
