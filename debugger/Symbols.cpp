@@ -1,10 +1,10 @@
 #include "Symbols.h"
 
 #include "Numbers.h"
+#include "fileio/ReadFile.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 bool SymbolTable::Add(uint16_t address, std::string name)
 {
@@ -139,26 +139,25 @@ SymbolFile ReadSymbolFile(const std::string& path)
 {
     SymbolFile result;
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        result.Missing = true;
-        return result;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file || std::filesystem::is_directory(path, error)) {
+    if (std::filesystem::is_directory(path, error)) {
         result.Problem = "cannot be read";
         return result;
     }
-    std::string text(MaxSymbolFileSize + 1, '\0');
-    file.read(text.data(), std::streamsize(text.size()));
-    if (file.bad()) {
-        result.Problem = "cannot be read";
+    // A FIFO or a device is refused before a byte is read: the debugger never waits on a writer.
+    const ReadResult read = ReadRegularFile(path, MaxSymbolFileSize + 1);
+    switch (read.Status) {
+    case ReadStatus::Read: break;
+    case ReadStatus::Missing: result.Missing = true; return result;
+    case ReadStatus::NotRegular:
+        result.Problem = read.Reason.substr(read.Reason.find(' ') + 1) + ", and was not read"; // "is a FIFO, ..."
         return result;
+    case ReadStatus::Failed: result.Problem = "cannot be read"; return result;
     }
-    text.resize(size_t(file.gcount()));
-    if (text.size() > MaxSymbolFileSize) {
+    if (read.Bytes.size() > MaxSymbolFileSize) {
         result.Problem = "is larger than " + std::to_string(MaxSymbolFileSize / (1024 * 1024)) + " MB and was not read";
         return result;
     }
+    const std::string text(read.Bytes.begin(), read.Bytes.end());
     result.Table = ParseSymbols(text, result.Malformed);
     return result;
 }

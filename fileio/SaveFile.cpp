@@ -114,7 +114,7 @@ std::string WriteDirectly(const SaveTarget& target, std::string_view bytes)
     const bool regular = S_ISREG(target.Info.st_mode);
     const int fd = OpenDirectly(target);
     if (fd < 0)
-        return ErrorText(errno);
+        return OpenDirectlyError(target, errno);
     int error = WriteAll(fd, bytes, -1);
     if (!error)
         error = Sync(fd, regular);
@@ -124,13 +124,17 @@ std::string WriteDirectly(const SaveTarget& target, std::string_view bytes)
     return error ? ErrorText(error) : std::string();
 }
 
-std::string Save(const std::string& path, std::string_view bytes, bool keepTail)
+std::string Save(const std::string& path, std::string_view bytes, bool keepTail, bool regularOnly)
 {
     if (path.empty())
         return ErrorText(ENOENT);
     const SaveTarget target = FindSaveTarget(path);
     if (!target.Error.empty())
         return target.Error;
+    if (regularOnly && target.Kind == SaveTargetKind::Stream)
+        return "It is a program's open file, not a regular file";
+    if (regularOnly && target.Kind == SaveTargetKind::Other)
+        return NotRegularText(target.Info.st_mode);
     if (target.Kind == SaveTargetKind::Other || target.Kind == SaveTargetKind::Stream)
         return WriteDirectly(target, bytes);
     const Attempt attempt = ReplaceWithTemporary(target, bytes, keepTail);
@@ -141,6 +145,8 @@ std::string Save(const std::string& path, std::string_view bytes, bool keepTail)
 
 } // namespace
 
-std::string SaveFile(const std::string& path, std::string_view bytes) { return Save(path, bytes, false); }
+std::string SaveFile(const std::string& path, std::string_view bytes) { return Save(path, bytes, false, false); }
 
-std::string SaveFileHead(const std::string& path, std::string_view bytes) { return Save(path, bytes, true); }
+std::string SaveFileHead(const std::string& path, std::string_view bytes) { return Save(path, bytes, true, false); }
+
+std::string SaveRegularFile(const std::string& path, std::string_view bytes) { return Save(path, bytes, false, true); }

@@ -29,6 +29,16 @@ template <class Transfer> int TransferAll(size_t count, Transfer transfer)
 
 std::string ErrorText(int error) { return std::generic_category().message(error); }
 
+std::string NotRegularText(mode_t mode)
+{
+    const char* what = S_ISFIFO(mode)                   ? "a FIFO"
+                       : S_ISDIR(mode)                  ? "a folder"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                       : S_ISSOCK(mode)                 ? "a socket"
+                                                        : "no regular file";
+    return std::string("It is ") + what + ", not a regular file";
+}
+
 int WriteAll(int fd, std::string_view bytes, off_t offset)
 {
     return TransferAll(bytes.size(), [&](size_t done) {
@@ -103,7 +113,23 @@ Temporary CreateTemporary(const SaveTarget& target)
 int OpenDirectly(const SaveTarget& target)
 {
     const bool regular = S_ISREG(target.Info.st_mode);
-    return open(target.Path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (regular ? O_APPEND : 0));
+    // O_NONBLOCK: a FIFO with no reader fails with ENXIO at once rather than waiting for one, and a
+    // device that waits for a carrier does not wait either.
+    const int fd = open(target.Path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (regular ? O_APPEND : 0));
+    if (fd < 0)
+        return -1;
+    // Once open, the bytes go at the reader's pace, as they would to any pipe.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        (void)fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string OpenDirectlyError(const SaveTarget& target, int error)
+{
+    if (error == ENXIO && S_ISFIFO(target.Info.st_mode))
+        return "It is a FIFO that no program reads";
+    return ErrorText(error);
 }
 
 } // namespace SaveIo

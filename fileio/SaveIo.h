@@ -6,12 +6,15 @@
 
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace SaveIo {
 
 // The system's one-line text for an error number, e.g. "No space left on device".
 std::string ErrorText(int error);
+// What a file of that mode is instead of a regular file, as "It is a FIFO, not a regular file".
+std::string NotRegularText(mode_t mode);
 
 // Writes all of bytes at offset, or at the descriptor's position when offset is negative; 0 or the
 // error.
@@ -39,7 +42,11 @@ Temporary CreateTemporary(const SaveTarget& target);
 
 // Opens a target that is written to and never replaced (SaveTargetKind Other or Stream): a regular
 // file reached through a process's open file is appended to, as a new descriptor would start at
-// its beginning and write over what is there. The descriptor, or -1 with errno set.
+// its beginning and write over what is there. The open never waits: a FIFO that no program reads
+// is refused at once (ENXIO) instead of waiting for a reader. The descriptor (its writes blocking
+// as usual), or -1 with errno set.
 int OpenDirectly(const SaveTarget& target);
+// The text for OpenDirectly's failure with error.
+std::string OpenDirectlyError(const SaveTarget& target, int error);
 
 } // namespace SaveIo

@@ -24,7 +24,7 @@ std::string SaveStream::Open(const std::string& newPath)
         way = Way::Directly;
         regular = S_ISREG(found.Info.st_mode);
         fd = OpenDirectly(found);
-        return fd < 0 ? ErrorText(errno) : std::string();
+        return fd < 0 ? OpenDirectlyError(found, errno) : std::string();
     }
     regular = true;
     Temporary created = CreateTemporary(found);

@@ -19,7 +19,8 @@ public:
     // - A regular file, or a new one, gets a temporary file beside it, which Commit renames over it
     //   with the old file's permission bits (and, where the process may, its owner).
     // - When the folder takes no new file, the file is cut and written in place.
-    // - A device, FIFO, terminal or /dev/stdout is written to directly, never replaced.
+    // - A device, FIFO, terminal or /dev/stdout is written to directly, never replaced; a FIFO that
+    //   no program reads is refused at once.
     // - A symbolic link is followed: the file it leads to is written and the link stays.
     std::string Open(const std::string& path);
     // Adds bytes; false when they could not be written (Error says why, and the stream takes

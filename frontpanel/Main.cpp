@@ -12,6 +12,7 @@
 #include "core/Cpu.h"
 #include "host/Clock.h"
 #include "host/IniFile.h"
+#include "host/RegularFile.h"
 #include "host/Warning.h"
 #include "keypad/KeyAreas.h"
 #include "keypad/KeyLatch.h"
@@ -32,6 +33,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 #include <QToolTip>
@@ -731,7 +733,11 @@ void TMainForm::RefreshSlots()
     for (int slot = 1; slot <= 9; ++slot) {
         if (!QFile::exists(SlotFile(slot)))
             continue;
-        QImage picture(SlotFile(slot).chopped(int(strlen(".pv27state"))) + QStringLiteral(".png"));
+        // Read only as a regular file: a FIFO in its place would hold the window.
+        QImage picture;
+        QFile file;
+        if (OpenRegularFile(file, SlotFile(slot).chopped(int(strlen(".pv27state"))) + QStringLiteral(".png")).isEmpty())
+            picture = QImageReader(&file, "png").read();
         if (picture.isNull()) {
             picture = QImage(LcdWidth / 2, LcdHeight / 2, QImage::Format_RGB32);
             picture.fill(Qt::lightGray);

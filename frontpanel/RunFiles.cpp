@@ -1,6 +1,8 @@
 #include "RunFiles.h"
 
+#include "fileio/ReadFile.h"
 #include "fileio/SaveFile.h"
+#include "host/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,10 +20,15 @@ QString ReplaceRunFile(const QString& source, const QString& name)
     const QString target = QDir::current().absoluteFilePath(name);
     if (QFileInfo(source).absoluteFilePath() == target)
         return {};
-    QFile bytes(source);
-    if (bytes.size() > MaxImageSize || !bytes.open(QIODevice::ReadOnly))
+    // Neither file is waited on: a FIFO or a device on either side is refused before any byte moves.
+    QFile bytes;
+    if (const QString reason = OpenRegularFile(bytes, source); !reason.isEmpty())
+        return QStringLiteral("Failed to load the file ") + name + QStringLiteral(": ") + reason;
+    if (bytes.size() > MaxImageSize)
         return QStringLiteral("Failed to load the file ") + name;
     const QByteArray content = bytes.readAll();
+    if (const std::string reason = SpecialFileReason(QFile::encodeName(target).toStdString()); !reason.empty())
+        return QStringLiteral("Failed to save the file ") + name + QStringLiteral(": ") + QString::fromStdString(reason);
     if (QFile::exists(target)) {
         const QString backup = target + QStringLiteral(".bak");
         QFile::remove(backup);

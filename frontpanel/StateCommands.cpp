@@ -13,7 +13,7 @@ std::filesystem::path NativePath(const QString& file) { return QFile::encodeName
 
 QString SaveStateToFile(const QString& file)
 {
-    const StateCheck saved = SaveStateFile(NativePath(file));
+    const StateCheck saved = SaveStateFile(NativePath(file), StatePlace::RegularFile);
     return saved.Ok() ? QString() : QString::fromStdString(saved.Message);
 }
 

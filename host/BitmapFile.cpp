@@ -1,5 +1,7 @@
 #include "BitmapFile.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
 #include <QImageReader>
 
@@ -48,11 +50,14 @@ qint64 BitmapFileSizeNeeded(const QByteArray& header)
     return int64_t(pixelOffset) + rowSize * height;
 }
 
-bool LoadBitmapFile(const QString& fileName, QImage& picture)
+bool LoadBitmapFile(const QString& fileName, QImage& picture, QString* why)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (QString reason = OpenRegularFile(file, fileName); !reason.isEmpty()) {
+        if (why)
+            *why = std::move(reason);
         return false;
+    }
     const qint64 needed = BitmapFileSizeNeeded(file.read(FileHeaderSize + InfoHeaderSize));
     if (needed == 0 || file.size() < needed || !file.seek(0))
         return false;

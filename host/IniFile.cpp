@@ -1,5 +1,7 @@
 #include "IniFile.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
 
 int32_t IniTextToInteger(const QString& text, int32_t defaultValue)
@@ -54,9 +56,10 @@ static constexpr qint64 MaxLineLength = 4096;
 
 int32_t ReadIniInteger(const QString& fileName, const QString& section, const QString& key, int32_t defaultValue)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return defaultValue;
+    QFile file;
+    if (!OpenRegularFile(file, fileName).isEmpty())
+        return defaultValue; // a FIFO too: the settings never wait on a writer
+
     bool inSection = false;
     bool firstLine = true;
     while (!file.atEnd()) {

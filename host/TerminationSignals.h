@@ -1,8 +1,10 @@
 // Ctrl+C in the terminal that started the emulator, or SIGTERM or SIGHUP at logout, would end the
 // process at once and lose the device's RAM written since the start. These signals become a call
 // on the user-interface thread instead, so that the window takes its normal close sequence, which
-// saves ram.bin. A second signal while that runs ends the program the default way. A signal that
-// was ignored when the handlers were set (SIGHUP under nohup) stays ignored.
+// saves ram.bin. Further signals never cut that close short; only when the window has not begun it
+// within 3 s of the first signal (the window is stuck) does a further signal end the program the
+// default way. A signal that was ignored when the handlers were set (SIGHUP under nohup) stays
+// ignored.
 #pragma once
 
 #include <functional>

@@ -15,7 +15,8 @@ QString SettingsFilePath();
 
 // Sets CpuSpeed, RamSize (the low 16 bits of the value read, not yet limited: LimitRamSize in
 // core/Def.h does that) and WatchMode from the settings file; a missing file, section or key, or a
-// value that is no whole number, gives the key's default.
+// value that is no whole number, gives the key's default. A settings file that is a FIFO, a device
+// or a folder is not read (its open never waits) and is warned about; the defaults are used.
 void ReadSettings();
 
 // The radix of the debug window's numbers under [Debugger] in file (16 when missing); the window

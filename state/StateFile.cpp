@@ -1,30 +1,29 @@
 #include "StateFile.h"
 
+#include "fileio/ReadFile.h"
 #include "fileio/SaveFile.h"
 
-#include <fstream>
-
-StateCheck ReadStateBytes(const std::filesystem::path& path, std::vector<uint8_t>& bytes)
+StateCheck ReadStateBytes(const std::filesystem::path& path, std::vector<uint8_t>& bytes, StatePlace place)
 {
-    const StateCheck unreadable{StateProblem::Unreadable, "Cannot read the file " + path.string() + "."};
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return unreadable;
-    bytes.assign(StateMaxFileSize + 1, 0);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (in.bad())
-        return unreadable;
-    bytes.resize(size_t(in.gcount()));
-    if (bytes.size() > StateMaxFileSize)
+    const ReadResult read = place == StatePlace::RegularFile ? ReadRegularFile(path.string(), StateMaxFileSize + 1)
+                                                             : ReadInputFile(path.string(), StateMaxFileSize + 1);
+    if (read.Status != ReadStatus::Read) {
+        // The window's FIFO or device is refused before a byte is read.
+        const std::string reason = read.Status == ReadStatus::NotRegular ? ": " + read.Reason : std::string();
+        return {StateProblem::Unreadable, "Cannot read the file " + path.string() + reason + "."};
+    }
+    if (read.Bytes.size() > StateMaxFileSize)
         return {StateProblem::NotAState, "The file is far larger than a save state of this emulator."};
+    bytes.assign(read.Bytes.begin(), read.Bytes.end());
     return {};
 }
 
-StateCheck SaveStateFile(const std::filesystem::path& path)
+StateCheck SaveStateFile(const std::filesystem::path& path, StatePlace place)
 {
     const std::vector<uint8_t> bytes = SaveMachineState();
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const std::string error =
-        SaveFile(path.string(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        place == StatePlace::RegularFile ? SaveRegularFile(path.string(), text) : SaveFile(path.string(), text);
     if (!error.empty())
         return {StateProblem::Unreadable, "Cannot save the state to " + path.string() + ": " + error + "."};
     return {};
@@ -33,7 +32,7 @@ StateCheck SaveStateFile(const std::filesystem::path& path)
 StateCheck LoadStateFile(const std::filesystem::path& path, bool allowOtherRom)
 {
     std::vector<uint8_t> bytes;
-    if (StateCheck read = ReadStateBytes(path, bytes); !read.Ok())
+    if (StateCheck read = ReadStateBytes(path, bytes, StatePlace::AnyFile); !read.Ok())
         return read;
     return LoadMachineState(bytes, allowOtherRom);
 }

@@ -1,6 +1,7 @@
 // The symbol file: reading it line by line (good, malformed, radix lines, comments), writing it as
 // pv27-as does, files that are missing, unreadable or too large, and names in the disassembly.
 #include "DebuggerFixture.h"
+#include "FifoGuard.h"
 
 #include "debugger/Pdp11dis.h"
 #include "debugger/Symbols.h"
@@ -115,6 +116,16 @@ TEST_F(SymbolsTest, FilesMissingUnreadableTooLargeOrPartlyBad)
     EXPECT_TRUE(folderFile.Table.Empty());
     EXPECT_EQ(SymbolFileWarning("a_folder.sym", folderFile),
               "The symbol file a_folder.sym cannot be read; the debugger shows no names.");
+
+    // A FIFO that nobody writes: the debugger, pv27-run and pv27-dis never wait on it.
+    {
+        FifoGuard fifo((folder / "fifo.sym").string());
+        const SymbolFile fifoFile = ReadSymbolFile((folder / "fifo.sym").string());
+        EXPECT_FALSE(fifo.Waited());
+        EXPECT_TRUE(fifoFile.Table.Empty());
+        EXPECT_EQ(SymbolFileWarning("rom.sym", fifoFile),
+                  "The symbol file rom.sym is a FIFO, not a regular file, and was not read; the debugger shows no names.");
+    }
 
     const std::string huge = write("huge.sym", std::string(MaxSymbolFileSize + 1, '\n'));
     const SymbolFile large = ReadSymbolFile(huge);

@@ -1,5 +1,6 @@
 // Saving a file: the old one is never lost, a folder that takes no new file is written in place,
 // and what is no regular file is written to, never replaced.
+#include "FifoGuard.h"
 #include "Scratch.h"
 
 #include "fileio/SaveFile.h"
@@ -180,12 +181,10 @@ TEST_F(SaveFileTest, FifoIsWrittenToAndStaysAFifo)
 {
     const std::string path = In("ram.bin");
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    std::string received;
-    std::thread reader([&] { received = ReadBytes(path); });
+    FifoReader reader(path);
     const std::string bytes = Pattern(100000, 13);
     EXPECT_EQ(SaveFile(path, bytes), "");
-    reader.join();
-    EXPECT_EQ(received, bytes);
+    EXPECT_EQ(reader.Received(), bytes);
     EXPECT_TRUE(S_ISFIFO(StatOf(path).st_mode));
     EXPECT_EQ(Names(Folder), std::vector<std::string>{"ram.bin"});
 }

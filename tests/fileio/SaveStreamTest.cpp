@@ -1,5 +1,6 @@
 // Saving a file that comes in pieces: the old file stays until the stream is committed whole, a
 // folder that takes no new file is written in place, and what is no regular file is written to.
+#include "FifoGuard.h"
 #include "Scratch.h"
 
 #include "fileio/SaveStream.h"
@@ -183,12 +184,10 @@ TEST_F(SaveStreamTest, FifoAndDeviceAreWrittenToDirectly)
 {
     const std::string fifo = In("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::string received;
-    std::thread reader([&] { received = ReadBytes(fifo); });
+    FifoReader reader(fifo);
     const std::string bytes = Pattern(300000, 7);
     EXPECT_EQ(StreamAll(fifo, bytes), "");
-    reader.join();
-    EXPECT_EQ(received, bytes);
+    EXPECT_EQ(reader.Received(), bytes);
     EXPECT_TRUE(S_ISFIFO(StatOf(fifo).st_mode));
 
     if (mknod(In("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||

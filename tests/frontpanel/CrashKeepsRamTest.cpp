@@ -1,6 +1,6 @@
 // The emulator as a real process killed with SIGKILL, as a crash or a power cut would end it: the
 // RAM a firmware wrote a few seconds before is in ram.bin, and nothing is written while the RAM
-// stays the same.
+// stays the same. Ended by a termination signal while it runs flat out, it closes the normal way.
 #include "WorkFolder.h"
 
 #include <QFileInfo>
@@ -24,21 +24,48 @@ QByteArray StoreAndWaitRom()
     return rom;
 }
 
-class CrashKeepsRam : public WorkFolder {};
+// A ROM whose program counts at 0x2000 as fast as the processor goes: INC @#2000; BR back.
+QByteArray CountForeverRom()
+{
+    const uint16_t words[] = {0x0A9F, 0x2000, 0x01FD};
+    QByteArray rom(0x0200 + int(sizeof words), 0);
+    rom[0] = 0x00, rom[1] = 0x02;
+    rom[2] = char(0xE0);
+    for (size_t i = 0; i < std::size(words); ++i) {
+        rom[0x0200 + int(2 * i)] = char(words[i] & 0xFF);
+        rom[0x0200 + int(2 * i) + 1] = char(words[i] >> 8);
+    }
+    return rom;
+}
+
+class CrashKeepsRam : public WorkFolder {
+protected:
+    void SetUp() override
+    {
+        WorkFolder::SetUp();
+        Program = qEnvironmentVariable("PV27_BINARY_DIR") + "/Pv27";
+        if (!QFileInfo(Program).isExecutable())
+            GTEST_SKIP() << "no emulator at " << Program.toStdString() << " (ctest sets PV27_BINARY_DIR)";
+    }
+
+    void Start(QProcess& emulator)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        emulator.setProcessEnvironment(environment);
+        emulator.start(Program, {Folder.path()});
+        ASSERT_TRUE(emulator.waitForStarted(10000));
+    }
+
+    QString Program;
+};
 
 TEST_F(CrashKeepsRam, KillMinusNineLosesAtMostTheLastFiveSeconds)
 {
-    const QString program = qEnvironmentVariable("PV27_BINARY_DIR") + "/Pv27";
-    if (!QFileInfo(program).isExecutable())
-        GTEST_SKIP() << "no emulator at " << program.toStdString() << " (ctest sets PV27_BINARY_DIR)";
     CopyBuiltFiles({"face.bmp", "digits.bmp"});
     WriteFile("rom.bin", StoreAndWaitRom());
     QProcess emulator;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    emulator.setProcessEnvironment(environment);
-    emulator.start(program, {Folder.path()});
-    ASSERT_TRUE(emulator.waitForStarted(10000));
+    Start(emulator);
     const auto written = [] {
         const QByteArray ram = ReadFile("ram.bin");
         return ram.size() >= 2 && uint8_t(ram[0]) == 0x34 && uint8_t(ram[1]) == 0x12;
@@ -55,6 +82,36 @@ TEST_F(CrashKeepsRam, KillMinusNineLosesAtMostTheLastFiveSeconds)
     ::kill(pid_t(emulator.processId()), SIGKILL);
     ASSERT_TRUE(emulator.waitForFinished(10000));
     EXPECT_TRUE(written());
+}
+
+// Busy at the unlimited speed, the window still hears SIGTERM, SIGINT and SIGHUP and closes the
+// normal way: ram.bin holds the count, written by the close (the first background save would
+// come seconds later). A second signal at once does not cut the close short.
+TEST_F(CrashKeepsRam, TerminationSignalClosesTheBusyWindowWithTheRamSaved)
+{
+    CopyBuiltFiles({"face.bmp", "digits.bmp"});
+    WriteFile("rom.bin", CountForeverRom());
+    WriteFile("pv27.ini", "[Window]\nSpeed=0\n");
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        {"SIGTERM", {SIGTERM}},
+        {"SIGINT", {SIGINT}},
+        {"SIGHUP", {SIGHUP}},
+        {"SIGTERM and SIGINT at once", {SIGTERM, SIGINT}},
+    };
+    for (const auto& [name, sent] : cases) {
+        QFile::remove("ram.bin");
+        QProcess emulator;
+        Start(emulator);
+        QTest::qWait(2000); // up and counting
+        for (const int number : sent)
+            ::kill(pid_t(emulator.processId()), number);
+        ASSERT_TRUE(emulator.waitForFinished(10000)) << name;
+        EXPECT_EQ(emulator.exitStatus(), QProcess::NormalExit) << name;
+        EXPECT_EQ(emulator.exitCode(), 0) << name;
+        const QByteArray ram = ReadFile("ram.bin");
+        EXPECT_EQ(ram.size(), 2048) << name;
+        EXPECT_TRUE(ram.size() >= 2 && (ram[0] != 0 || ram[1] != 0)) << name << ": the count is not in ram.bin";
+    }
 }
 
 } // namespace

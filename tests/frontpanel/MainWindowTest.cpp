@@ -301,6 +301,32 @@ TEST_F(MainWindow, TerminationSignalTakesTheCloseSequence)
     EXPECT_EQ(ReadFile("ram.bin"), QByteArray(4096, 0x5A));
 }
 
+// Signals one after another, and one more while the close runs: the close runs once, the RAM is
+// saved, and none of them ends the program before that.
+TEST_F(MainWindow, FurtherSignalsNeverCutTheCloseShort)
+{
+    WriteDeviceFiles();
+    WriteFile("pv27.ini", "[Settings]\nRamSize=4096\n");
+    auto form = ShowForm();
+    std::memset(Memory + RomEnd, 0x6B, 4096);
+    CatchTerminationSignals();
+    int closes = 0;
+    CloseOnTerminationSignals([&] {
+        ++closes;
+        std::raise(SIGINT);
+        form->close();
+    });
+    std::raise(SIGTERM);
+    std::raise(SIGHUP);
+    std::raise(SIGTERM);
+    EXPECT_TRUE(WaitUntil([&] { return form->Closed(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(EndProgramCalls, 1);
+    EXPECT_EQ(ReadFile("ram.bin"), QByteArray(4096, 0x6B));
+    CloseOnTerminationSignals({});
+}
+
 // Start-up warnings are real boxes with their own event loop: a signal that comes while one waits
 // closes it, start-up goes on, and the window takes its close sequence as soon as it exists.
 TEST_F(MainWindow, TerminationSignalDuringAStartUpWarningClosesTheBoxThenTheWindow)

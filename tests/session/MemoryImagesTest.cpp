@@ -1,4 +1,5 @@
 // Loading "rom.bin" and "ram.bin" into Memory and saving "ram.bin" without ever losing it.
+#include "FifoGuard.h"
 #include "FileSizeLimit.h"
 #include "WorkFolder.h"
 
@@ -196,11 +197,9 @@ TEST_F(MemoryImages, SaveKeepsLinksFifosAndModes)
 
     QFile::remove("ram.bin");
     ASSERT_EQ(mkfifo("ram.bin", 0600), 0);
-    QByteArray received;
-    std::thread reader([&] { received = ReadFile("ram.bin"); });
+    FifoReader reader("ram.bin");
     EXPECT_TRUE(SaveRamImage());
-    reader.join();
-    EXPECT_EQ(received, QByteArray(2048, 0x3E));
+    EXPECT_EQ(reader.Received(), std::string(2048, 0x3E));
     EXPECT_TRUE(QFileInfo("ram.bin").exists() && !QFileInfo("ram.bin").isFile());
     EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join("; ").toStdString();
 }

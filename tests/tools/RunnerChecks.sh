@@ -216,4 +216,35 @@ run|4|--no-ram --ticks 5 --load-state ../run-to.state --until 0300||without reac
 run|2|--no-ram --ticks 5 --resume||--resume needs --load-state FILE or --replay FILE
 CASES
 
+# A FIFO with nobody on the other side, as each file the tool writes or reads: never waited on
+# (timeout's status 124 says it was), refused with the reason or read as empty (--expect of a run
+# that prints nothing matches), and left a FIFO.
+mkfifo "$work/fifo"
+while IFS='|' read -r expected arguments err; do
+    (cd "$work/run" && timeout 20 "$tool" --no-ram --ticks 2 $arguments) >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -eq "$expected" ] || fail "FIFO: $arguments: status $status, expected $expected: $(cat "$work/err")"
+    has "$work/err" "$err" "FIFO: $arguments"
+    [ -p "$work/fifo" ] || fail "FIFO: $arguments did not leave the FIFO"
+done <<CASES
+1|--save-state ../fifo|Cannot save the state to $work/fifo: It is a FIFO that no program reads.
+1|--lcd png=../fifo@1|It is a FIFO that no program reads
+1|--profile ../fifo|It is a FIFO that no program reads
+2|--trace ../fifo|--trace: cannot write $work/fifo: It is a FIFO that no program reads
+2|--load-state ../fifo|--load-state: The file is not a save state of this emulator.
+0|--expect ../fifo|
+CASES
+while IFS='|' read -r name err; do
+    mv "$work/run/$name" "$work/$name.kept" 2>/dev/null
+    mkfifo "$work/run/$name"
+    (cd "$work/run" && timeout 20 "$tool" --no-ram --ticks 2 --until start) >"$work/out" 2>"$work/err"
+    [ $? -ne 124 ] || fail "FIFO as $name: waited on"
+    has "$work/err" "$err" "FIFO as $name"
+    rm "$work/run/$name"
+    mv "$work/$name.kept" "$work/run/$name" 2>/dev/null
+done <<CASES
+rom.sym|The symbol file rom.sym is a FIFO, not a regular file, and was not read
+pv27.ini|Failed to load the file pv27.ini: It is a FIFO, not a regular file; the default settings are used.
+CASES
+
 finish "pv27-run as a test runner"

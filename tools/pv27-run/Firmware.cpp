@@ -11,7 +11,6 @@
 #include <QString>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -29,6 +28,7 @@
 #include "debugger/InstructionTrace.h"
 #include "debugger/Numbers.h"
 #include "debugger/Symbols.h"
+#include "fileio/ReadFile.h"
 #include "fileio/SaveFile.h"
 #include "fileio/SaveStream.h"
 #include "keypad/KeyLatch.h"
@@ -124,19 +124,14 @@ bool Apply(const Event& event)
     return false;
 }
 
+// A pipe (a shell's <(...)) is read as it comes; the open never waits, so a FIFO that no program
+// writes reads as empty.
 std::optional<std::string> ReadWhole(const QString& path)
 {
-    std::ifstream file(QFile::encodeName(path).toStdString(), std::ios::binary);
-    if (!file || QFileInfo(path).isDir())
+    const ReadResult read = ReadInputFile(QFile::encodeName(path).toStdString(), size_t(MaxExpectSize) + 1);
+    if (read.Status != ReadStatus::Read || read.Bytes.size() > size_t(MaxExpectSize))
         return std::nullopt;
-    std::string text;
-    char buffer[65536];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        text.append(buffer, size_t(file.gcount()));
-        if (std::streamoff(text.size()) > MaxExpectSize)
-            return std::nullopt;
-    }
-    return file.bad() ? std::nullopt : std::optional<std::string>(std::move(text));
+    return std::string(read.Bytes.begin(), read.Bytes.end());
 }
 
 // A rom.sym name first, then hexadecimal digits (an optional 0x before at most four), so that a
