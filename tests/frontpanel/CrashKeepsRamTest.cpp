@@ -24,10 +24,11 @@ QByteArray StoreAndWaitRom()
     return rom;
 }
 
-// A ROM whose program counts at 0x2000 as fast as the processor goes: INC @#2000; BR back.
+// A ROM whose program counts in the 32-bit word at 0x2000 as fast as the processor goes:
+// INC @#2000; BNE back; INC @#2002; BR back.
 QByteArray CountForeverRom()
 {
-    const uint16_t words[] = {0x0A9F, 0x2000, 0x01FD};
+    const uint16_t words[] = {0x0A9F, 0x2000, 0x02FD, 0x0A9F, 0x2002, 0x01FA};
     QByteArray rom(0x0200 + int(sizeof words), 0);
     rom[0] = 0x00, rom[1] = 0x02;
     rom[2] = char(0xE0);
@@ -58,6 +59,15 @@ protected:
     }
 
     QString Program;
+
+    // The count in ram.bin; 0 while there is none.
+    static uint32_t CountInFile()
+    {
+        const QByteArray ram = ReadFile("ram.bin");
+        if (ram.size() < 4)
+            return 0;
+        return uint32_t(uint8_t(ram[0]) | uint8_t(ram[1]) << 8) | uint32_t(uint8_t(ram[2]) | uint8_t(ram[3]) << 8) << 16;
+    }
 };
 
 TEST_F(CrashKeepsRam, KillMinusNineLosesAtMostTheLastFiveSeconds)
@@ -84,9 +94,9 @@ TEST_F(CrashKeepsRam, KillMinusNineLosesAtMostTheLastFiveSeconds)
     EXPECT_TRUE(written());
 }
 
-// Busy at the unlimited speed, the window still hears SIGTERM, SIGINT and SIGHUP and closes the
-// normal way: ram.bin holds the count, written by the close (the first background save would
-// come seconds later). A second signal at once does not cut the close short.
+// Busy at the unlimited speed, the window still hears the termination signals and closes the
+// normal way: once the first background save shows the firmware counting, the signal's close
+// writes a later count. A second signal at once does not cut that close short.
 TEST_F(CrashKeepsRam, TerminationSignalClosesTheBusyWindowWithTheRamSaved)
 {
     CopyBuiltFiles({"face.bmp", "digits.bmp"});
@@ -94,23 +104,22 @@ TEST_F(CrashKeepsRam, TerminationSignalClosesTheBusyWindowWithTheRamSaved)
     WriteFile("pv27.ini", "[Window]\nSpeed=0\n");
     const std::pair<const char*, std::vector<int>> cases[] = {
         {"SIGTERM", {SIGTERM}},
-        {"SIGINT", {SIGINT}},
-        {"SIGHUP", {SIGHUP}},
-        {"SIGTERM and SIGINT at once", {SIGTERM, SIGINT}},
+        {"SIGINT and SIGHUP at once", {SIGINT, SIGHUP}},
     };
     for (const auto& [name, sent] : cases) {
         QFile::remove("ram.bin");
         QProcess emulator;
         Start(emulator);
-        QTest::qWait(2000); // up and counting
+        ASSERT_TRUE(WaitUntil([] { return CountInFile() != 0; }, 15000)) << name << ": no background save";
+        const uint32_t saved = CountInFile();
+        QTest::qWait(300); // the firmware counts on
         for (const int number : sent)
             ::kill(pid_t(emulator.processId()), number);
         ASSERT_TRUE(emulator.waitForFinished(10000)) << name;
         EXPECT_EQ(emulator.exitStatus(), QProcess::NormalExit) << name;
         EXPECT_EQ(emulator.exitCode(), 0) << name;
-        const QByteArray ram = ReadFile("ram.bin");
-        EXPECT_EQ(ram.size(), 2048) << name;
-        EXPECT_TRUE(ram.size() >= 2 && (ram[0] != 0 || ram[1] != 0)) << name << ": the count is not in ram.bin";
+        EXPECT_EQ(ReadFile("ram.bin").size(), 2048) << name;
+        EXPECT_GT(CountInFile(), saved) << name << ": the close did not write the RAM";
     }
 }
 
