@@ -1,6 +1,6 @@
 // One run slice spends at most its bound (core/Cpu.h SliceBound), in the core's slice and in the
 // engine's, watched or not, whatever the budget held: a budget no run leaves returns from the
-// slice after two ticks' worth, and the budget is left at no more than that.
+// slice after two ticks' worth, and the budget is left at no more than that; a debt runs nothing.
 #include "SessionMachine.h"
 
 #include "debugger/InstructionTrace.h"
@@ -75,6 +75,22 @@ TEST_F(SliceBoundTest, AHugeBudgetRunsOneSliceOfItsBoundOnly)
                 continue;
             EXPECT_EQ(Executed() * SlowStep, SliceBound() + CpuSpeed);
         }
+}
+
+// A debt, however deep, runs nothing and returns at once; it is kept and paid off tick by tick.
+TEST_F(SliceBoundTest, AHugeDebtRunsNothingAndIsKept)
+{
+    constexpr int64_t deepest = std::numeric_limits<int64_t>::min();
+    for (const bool engine : {false, true}) {
+        SetUp();
+        RunBudget = deepest;
+        if (engine)
+            session.RunSlice([](const StopReason&) {});
+        else
+            RunSlice([] {});
+        EXPECT_EQ(Executed(), 0) << engine;
+        EXPECT_EQ(RunBudget, deepest + CpuSpeed) << engine;
+    }
 }
 
 // A remainder of up to one tick's worth left by a stop is still spent whole in the next slice.
