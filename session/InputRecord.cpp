@@ -1,11 +1,10 @@
 #include "InputRecord.h"
 
 #include "core/Def.h"
+#include "fileio/ReadFile.h"
 #include "keypad/Keys.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 InputFrame CurrentInput(int64_t slice)
@@ -118,17 +117,11 @@ std::string ParseInputRecord(const std::string& text, InputRecord& record)
 
 std::string ReadInputRecordFile(const std::string& file, InputRecord& record)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::strerror(errno);
-    std::string text;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, size_t(in.gcount()));
-        if (text.size() > MaxInputRecordSize)
-            return "the file is too large for a recording";
-    }
-    if (in.bad())
-        return "the file could not be read";
-    return ParseInputRecord(text, record);
+    // A FIFO or a device is refused before a byte is read: the window never waits on it.
+    const ReadResult read = ReadRegularFile(file, MaxInputRecordSize + 1);
+    if (read.Status != ReadStatus::Read)
+        return read.Reason;
+    if (read.Bytes.size() > MaxInputRecordSize)
+        return "the file is too large for a recording";
+    return ParseInputRecord(std::string(read.Bytes.begin(), read.Bytes.end()), record);
 }

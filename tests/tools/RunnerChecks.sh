@@ -233,6 +233,7 @@ done <<CASES
 2|--trace ../fifo|--trace: cannot write $work/fifo: It is a FIFO that no program reads
 2|--load-state ../fifo|--load-state: The file is not a save state of this emulator.
 0|--expect ../fifo|
+2|--replay ../fifo|--replay: $work/fifo: It is a FIFO, not a regular file
 CASES
 while IFS='|' read -r name err; do
     mv "$work/run/$name" "$work/$name.kept" 2>/dev/null
