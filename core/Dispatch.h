@@ -97,7 +97,7 @@ inline constexpr std::array<Form, FormCount> Forms = [] {
 constexpr Form FormAt(unsigned number) { return Forms[number]; }
 
 // The number of a form, FormCount for none.
-constexpr unsigned FindForm(Form f)
+constexpr unsigned FormNumber(Form f)
 {
     for (unsigned n = 0; n < FormCount; ++n)
         if (Forms[n] == f)
@@ -105,42 +105,55 @@ constexpr unsigned FindForm(Form f)
     return FormCount;
 }
 
-constexpr uint16_t FormNumber(Form f) { return uint16_t(FindForm(f)); }
-
 namespace dispatch_detail {
 
 constexpr uint8_t General(uint8_t c) { return c == ClassRegister ? ClassRegister : ClassAny; }
 
+// How well form f fits a field pair of these classes: -1 not at all (a class of its own that is not
+// the field's), else 2 for the source's own class plus 1 for the destination's own class, so that
+// a form of both classes wins over one with either field general, and that over the general form.
+constexpr int Fit(Form f, uint8_t source, uint8_t destination)
+{
+    if ((f.source != source && f.source != General(source)) ||
+        (f.destination != destination && f.destination != General(destination)))
+        return -1;
+    return 2 * (f.source == source) + (f.destination == destination);
+}
+
 // The form of every instruction with fields for each pair of field classes (as indexes into
-// DispatchClasses): the specialised form of both classes, else one with either field general,
-// else the general form.
-inline constexpr auto FormOfClasses = [] {
+// DispatchClasses), by one pass over the forms, and the one form of each instruction without
+// fields. Cheap enough for any compiler's limit on constant evaluation.
+struct FormChoice {
     std::array<std::array<std::array<uint16_t, DispatchClassCount>, DispatchClassCount>, TwoFieldOps + OneFieldOps>
-        table{};
-    for (unsigned op = 0; op < TwoFieldOps + OneFieldOps; ++op)
+        ofClasses{};
+    std::array<uint16_t, TwoFieldOps + OneFieldOps + NoFieldOps> ofInstruction{};
+};
+
+inline constexpr FormChoice Choice = [] {
+    FormChoice choice;
+    std::array<std::array<std::array<int8_t, DispatchClassCount>, DispatchClassCount>, TwoFieldOps + OneFieldOps>
+        best{};
+    for (auto& pairs : best)
+        for (auto& fits : pairs)
+            fits.fill(-1);
+    for (unsigned n = 0; n < FormCount; ++n) {
+        const Form f = Forms[n];
+        const unsigned op = unsigned(f.op);
+        if (f == Form{f.op, ClassRegister, ClassRegister})
+            choice.ofInstruction[op] = uint16_t(n);
+        if (FieldsOf(f.op) == 0)
+            continue;
         for (unsigned s = 0; s < DispatchClassCount; ++s)
             for (unsigned d = 0; d < DispatchClassCount; ++d) {
-                const uint8_t source = FieldsOf(Op(op)) == 2 ? DispatchClasses[s] : ClassRegister;
-                const uint8_t destination = DispatchClasses[d];
-                const Form candidates[] = {{Op(op), source, destination},
-                                           {Op(op), source, General(destination)},
-                                           {Op(op), General(source), destination},
-                                           {Op(op), General(source), General(destination)}};
-                for (const Form& f : candidates)
-                    if (FindForm(f) < FormCount) {
-                        table[op][s][d] = uint16_t(FindForm(f));
-                        break;
-                    }
+                const uint8_t source = FieldsOf(f.op) == 2 ? DispatchClasses[s] : ClassRegister;
+                const int fit = Fit(f, source, DispatchClasses[d]);
+                if (fit > best[op][s][d]) {
+                    best[op][s][d] = int8_t(fit);
+                    choice.ofClasses[op][s][d] = uint16_t(n);
+                }
             }
-    return table;
-}();
-
-// The one form of each instruction without fields.
-inline constexpr auto FormOfInstruction = [] {
-    std::array<uint16_t, TwoFieldOps + OneFieldOps + NoFieldOps> table{};
-    for (unsigned op = 0; op < table.size(); ++op)
-        table[op] = uint16_t(FindForm({Op(op), ClassRegister, ClassRegister}));
-    return table;
+    }
+    return choice;
 }();
 
 } // namespace dispatch_detail
@@ -150,8 +163,8 @@ constexpr uint16_t FormNumberOfWord(uint16_t word)
 {
     const Op op = DecodeWord(word);
     if (FieldsOf(op) == 0)
-        return dispatch_detail::FormOfInstruction[unsigned(op)];
-    return dispatch_detail::FormOfClasses[unsigned(op)][DispatchClassIndex(word >> 6)][DispatchClassIndex(word)];
+        return dispatch_detail::Choice.ofInstruction[unsigned(op)];
+    return dispatch_detail::Choice.ofClasses[unsigned(op)][DispatchClassIndex(word >> 6)][DispatchClassIndex(word)];
 }
 
 constexpr Form FormOfWord(uint16_t word) { return FormAt(FormNumberOfWord(word)); }
