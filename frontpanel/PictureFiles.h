@@ -3,6 +3,8 @@
 
 #include "Pictures.h"
 
+class QSize; // declared only: the web page's build reads this header without Qt
+
 constexpr int FaceBufferWidth = 747; // the face picture before face.bmp gives it its own size
 constexpr int LcdBackgroundX = 68, LcdBackgroundY = 108;
 
