@@ -17,10 +17,10 @@ void ClearMachine()
 
 void SaveMachine(std::vector<uint8_t>& out, Snapshot what)
 {
-    out.resize(VisitSnapshot(what, [](const SnapshotPart&) {}));
-    VisitSnapshot(what, [&out](const SnapshotPart& part) {
-        std::memcpy(out.data() + part.offset, part.bytes, part.size);
-    });
+    // Appended rather than resized and copied over: a new buffer is not zeroed first.
+    out.clear();
+    out.reserve(VisitSnapshot(what, [](const SnapshotPart&) {}));
+    VisitSnapshot(what, [&out](const SnapshotPart& part) { out.insert(out.end(), part.bytes, part.bytes + part.size); });
 }
 
 bool RestoreMachine(const std::vector<uint8_t>& bytes, Snapshot what)
