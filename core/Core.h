@@ -1,9 +1,10 @@
 // The processor's working state while instructions run: PC, PSW and the instruction word as plain
 // values, and R0-R6 in an array of their own. The run (Interpreter.cpp) copies the machine's
-// registers (Def.h) in when it starts and back when it ends, so that the compiler keeps this state in
-// host registers from one instruction to the next; nothing that is not inlined into the run may take
-// its address. The last effective address and the size mask, which instructions only write, go
-// straight to the machine's own variables and leave the host registers to the rest.
+// registers (Def.h) in when it starts and back when it ends, so that the compiler keeps this state
+// in host registers from one instruction to the next; nothing that is not inlined into the run may
+// take its address. The last effective address and the size mask, which instructions only write, go
+// straight to the machine's own variables (EffectiveAddress, SizeMask) and leave the host registers
+// to the rest.
 #pragma once
 
 #include "Bus.h"
@@ -17,14 +18,12 @@ struct Core {
     uint16_t bits = 0;
     int32_t nz = 1;
     uint16_t opcode = 0;
-    static constexpr uint16_t& ea = EffectiveAddress;
-    static constexpr uint16_t& mask = SizeMask; // 0xFFFE word, 0xFFFF byte
-    // The size mask an instruction works with. Every fetch leaves the word's (Interpreter.cpp), so
-    // only an instruction of bytes needs to store it.
+    // The size mask an instruction works with (SizeMask, Def.h). Every fetch leaves the word's
+    // (Interpreter.cpp), so only an instruction of bytes needs to store it.
     [[gnu::always_inline]] static void UseMask(uint16_t m)
     {
-        if (m != 0xFFFE)
-            mask = m;
+        if (m != WordSizeMask)
+            SizeMask = m;
     }
     // The reads that reach Memory straight, IoEnd..RamTop, and the writes, RomEnd..RamTop, as one
     // unsigned comparison each: address - start <= span. No instruction changes RamTop.
@@ -72,10 +71,10 @@ struct Core {
         ioWritten = true;
         return WriteOtherLocation(a);
     }
-    // A word read that leaves its address in ea, as every access of the bus does.
+    // A word read that leaves its address in EffectiveAddress, as every access of the bus does.
     [[gnu::always_inline]] uint16_t ReadWord(uint16_t a)
     {
-        ea = a;
+        EffectiveAddress = a;
         return Read(a).Word();
     }
 

@@ -51,6 +51,15 @@ constexpr uint16_t FlagZ = 0x0004;
 constexpr uint16_t FlagN = 0x0008;
 constexpr uint16_t FlagT = 0x0010;
 constexpr uint16_t HaltModeBit = 0x0100;
+// What an instruction that sets the condition codes keeps of PSW: every bit but the four, or every
+// bit but N, Z and V where it leaves C as it was.
+constexpr uint16_t AllButConditionCodes = uint16_t(~(FlagN | FlagZ | FlagV | FlagC)); // 0xFFF0
+constexpr uint16_t AllButNZV = uint16_t(~(FlagN | FlagZ | FlagV));                    // 0xFFF1
+
+// The size mask (SizeMask) of a word operand and of a byte operand: ANDed into an address it drops
+// bit 0 of a word's and keeps a byte's (Operands.h).
+constexpr uint16_t WordSizeMask = 0xFFFE;
+constexpr uint16_t ByteSizeMask = 0xFFFF;
 
 // The I/O registers at IoStart..IoEnd-1, which hide the ROM image there from the processor
 // (Bus.h decodes them): the keyboard port, a write-only register, the control register and 0.
@@ -132,7 +141,7 @@ inline uint16_t CPC = 0; // HALT-mode copy of PC
 inline uint16_t CPS = 0; // HALT-mode copy of PSW
 inline uint16_t Opcode = 0;
 inline uint16_t EffectiveAddress = 0;
-inline uint16_t SizeMask = 0xFFFE; // 0xFFFE word, 0xFFFF byte
+inline uint16_t SizeMask = WordSizeMask; // or ByteSizeMask
 
 inline bool WaitLatch = false;
 inline bool HaltRequest = false;

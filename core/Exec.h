@@ -31,6 +31,35 @@ constexpr unsigned FieldsOf(Op op)
                                                                                      : 0;
 }
 
+// What an instruction may do besides reading its operands, setting the condition codes and moving
+// PC by an even amount: what the run must look at after it before the next instruction follows
+// within a stretch (Interpreter.cpp). Every definition states its own beside its code, and the
+// run's checks are derived from these statements alone (Variants.h): an instruction that does more
+// than its statement says would run on where the run must stop.
+struct Effects {
+    // Stores into its destination field: into memory unless the field names a register, and into PC
+    // (with a value that may be odd) where the field is PC in mode 0.
+    bool storesDestination = false;
+    // Writes memory other than through its destination field (JSR's push): a write may reach the
+    // I/O registers, after which the run looks at the control register.
+    bool writesMemory = false;
+    // Loads PC with a value that may be odd other than through its destination field: a jump, or a
+    // result stored into the register that a register field names.
+    bool mayLeavePcOdd = false;
+    // May set a latch (WAIT, RESET, the HALT mode's step) or load PSW, and with it the T bit.
+    bool changesLatchesOrT = false;
+    // Works on bytes: leaves SizeMask at ByteSizeMask, which the next fetch sets back.
+    bool leavesByteMask = false;
+};
+
+// The definition of instruction O, in the family file it belongs to (ExecDouble.h, ExecSingle.h,
+// ExecExtended.h, ExecBranch.h, ExecSystem.h): its Effects as `effects`, and its code as `Run`, a
+// template on the dispatch classes of its fields (Operands.h): Run<S, D>(Core&) for two fields,
+// Run<D>(Core&) for one, Run(Core&) for none. Run returns 0 or the vector through which the step
+// then traps.
+template <Op O>
+struct Instruction;
+
 // Operand fields of the instruction word.
 inline unsigned SourceField(const Core& c) { return (c.opcode >> 6) & 0x3F; }
 inline unsigned DestinationField(const Core& c) { return c.opcode & 0x3F; }

@@ -1,5 +1,6 @@
-// Branches, JMP and JSR (templates on the operand class D of the destination field), RTS, MARK and
-// SOB. None of them changes a condition code.
+// Branches, JMP and JSR (whose code is a template on the operand class D of the destination field),
+// RTS, MARK and SOB, each one definition (Instruction<Op>, Exec.h). None of them changes a
+// condition code.
 #pragma once
 
 #include "Exec.h"
@@ -44,15 +45,21 @@ constexpr bool IsBranch(Op op) { return op >= Op::TakeBranch && op <= Op::Bcs; }
 
 // BR, and every conditional branch whose condition holds: PC += 2 * signed low byte.
 template <Op B>
-[[gnu::always_inline]] inline uint16_t Branch(Core& c)
-{
-    if (exec::Condition<B>(c))
-        c.pc = uint16_t(c.pc + int8_t(uint8_t(c.opcode)) * 2);
-    return 0;
-}
+requires(IsBranch(B)) struct Instruction<B> {
+    static constexpr Effects effects{};
+    [[gnu::always_inline]] static uint16_t Run(Core& c)
+    {
+        if (exec::Condition<B>(c))
+            c.pc = uint16_t(c.pc + int8_t(uint8_t(c.opcode)) * 2);
+        return 0;
+    }
+};
 
 // A register has no address to jump to: trap before touching anything.
-struct JmpOp {
+template <>
+struct Instruction<Op::Jmp> {
+    // Through SP or PC the address is not made even.
+    static constexpr Effects effects{.mayLeavePcOdd = true};
     template <unsigned D> static uint16_t Run(Core& c)
     {
         if (IsRegisterField<D>(DestinationField(c)))
@@ -62,7 +69,10 @@ struct JmpOp {
     }
 };
 
-struct JsrOp {
+template <>
+struct Instruction<Op::Jsr> {
+    // The push; the new PC is made even.
+    static constexpr Effects effects{.writesMemory = true};
     template <unsigned D> static uint16_t Run(Core& c)
     {
         if (IsRegisterField<D>(DestinationField(c)))
@@ -79,29 +89,43 @@ struct JsrOp {
     }
 };
 
-[[gnu::always_inline]] inline uint16_t Rts(Core& c)
-{
-    const unsigned linkage = c.opcode & 7;
-    c.pc = c.Reg(linkage) & 0xFFFE;
-    c.SetReg(linkage, Pop(c));
-    return 0;
-}
+// RTS PC loads PC with the popped word, which may be odd.
+template <>
+struct Instruction<Op::Rts> {
+    static constexpr Effects effects{.mayLeavePcOdd = true};
+    [[gnu::always_inline]] static uint16_t Run(Core& c)
+    {
+        const unsigned linkage = c.opcode & 7;
+        c.pc = c.Reg(linkage) & 0xFFFE;
+        c.SetReg(linkage, Pop(c));
+        return 0;
+    }
+};
 
 // SP drops the NN parameter words that follow the MARK on the stack, then returns through R5.
-[[gnu::always_inline]] inline uint16_t Mark(Core& c)
-{
-    c.r[6] = uint16_t(c.pc + 2 * (c.opcode & 0x3F));
-    c.pc = c.r[5] & 0xFFFE;
-    c.r[5] = Pop(c);
-    return 0;
-}
+template <>
+struct Instruction<Op::Mark> {
+    static constexpr Effects effects{};
+    [[gnu::always_inline]] static uint16_t Run(Core& c)
+    {
+        c.r[6] = uint16_t(c.pc + 2 * (c.opcode & 0x3F));
+        c.pc = c.r[5] & 0xFFFE;
+        c.r[5] = Pop(c);
+        return 0;
+    }
+};
 
-[[gnu::always_inline]] inline uint16_t Sob(Core& c)
-{
-    const unsigned n = RegisterField(c);
-    const uint16_t count = uint16_t(c.Reg(n) - 1);
-    c.SetReg(n, count);
-    if (count != 0)
-        c.pc = uint16_t(c.pc - 2 * (c.opcode & 0x3F));
-    return 0;
-}
+// SOB PC counts PC itself down by one, which leaves it odd.
+template <>
+struct Instruction<Op::Sob> {
+    static constexpr Effects effects{.mayLeavePcOdd = true};
+    [[gnu::always_inline]] static uint16_t Run(Core& c)
+    {
+        const unsigned n = RegisterField(c);
+        const uint16_t count = uint16_t(c.Reg(n) - 1);
+        c.SetReg(n, count);
+        if (count != 0)
+            c.pc = uint16_t(c.pc - 2 * (c.opcode & 0x3F));
+        return 0;
+    }
+};

@@ -1,5 +1,7 @@
-// Two-operand instructions: MOV, CMP, BIT, BIC, BIS, ADD, SUB and the byte forms, each a template
-// on the operand classes of its source (S) and destination (D) field. None of them traps. The source field is resolved completely before the destination.
+// Two-operand instructions: MOV, CMP, BIT, BIC, BIS, ADD, SUB and the byte forms, each one
+// definition (Instruction<Op>, Exec.h) whose code is a template on the operand classes of its
+// source (S) and destination (D) field. None of them traps. The source field is resolved completely
+// before the destination.
 #pragma once
 
 #include <type_traits>
@@ -18,7 +20,7 @@ using Signed = std::conditional_t<W::Mask == 0xFFFF, int16_t, int8_t>;
 template <class W>
 [[gnu::always_inline]] inline void SetArithmeticFlags(Core& c, unsigned r, bool carry, bool overflow)
 {
-    c.bits = uint16_t((c.bits & 0xFFF0) | (carry ? FlagC : 0) | (overflow ? FlagV : 0));
+    c.bits = uint16_t((c.bits & AllButConditionCodes) | (carry ? FlagC : 0) | (overflow ? FlagV : 0));
     c.nz = NZOf<W>(r);
 }
 
@@ -59,7 +61,9 @@ template <class W, unsigned D>
 
 } // namespace exec
 
-struct MovOp {
+template <>
+struct Instruction<Op::Mov> {
+    static constexpr Effects effects{.storesDestination = true};
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<WordWidth, S>(c);
@@ -69,7 +73,9 @@ struct MovOp {
     }
 };
 
-struct MovbOp {
+template <>
+struct Instruction<Op::Movb> {
+    static constexpr Effects effects{.storesDestination = true, .leavesByteMask = true};
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         return MoveByteToDestination<D>(c, exec::ReadSource<ByteWidth, S>(c));
@@ -79,6 +85,7 @@ struct MovbOp {
 // CMP subtracts the destination from the source, unlike SUB.
 template <class W>
 struct CompareOp {
+    static constexpr Effects effects{.leavesByteMask = W::IsByte};
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<W, S>(c);
@@ -89,6 +96,7 @@ struct CompareOp {
 
 template <class W>
 struct BitTestOp {
+    static constexpr Effects effects{.leavesByteMask = W::IsByte};
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<W, S>(c);
@@ -99,12 +107,13 @@ struct BitTestOp {
 
 template <class W>
 struct BitClearOp {
+    static constexpr Effects effects{.storesDestination = true, .leavesByteMask = W::IsByte};
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<W, S>(c);
-        ModifyOperand<W, D>(c, DestinationField(c), [&c, src](unsigned dst) {
+        ModifyOperand<W, D>(c, DestinationField(c), [src](Core& core, unsigned dst) {
             const unsigned r = dst & ~src & W::Mask;
-            SetLogicFlags<W>(c, r);
+            SetLogicFlags<W>(core, r);
             return r;
         });
         return 0;
@@ -113,33 +122,49 @@ struct BitClearOp {
 
 template <class W>
 struct BitSetOp {
+    static constexpr Effects effects{.storesDestination = true, .leavesByteMask = W::IsByte};
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<W, S>(c);
-        ModifyOperand<W, D>(c, DestinationField(c), [&c, src](unsigned dst) {
+        ModifyOperand<W, D>(c, DestinationField(c), [src](Core& core, unsigned dst) {
             const unsigned r = dst | src;
-            SetLogicFlags<W>(c, r);
+            SetLogicFlags<W>(core, r);
             return r;
         });
         return 0;
     }
 };
 
-struct AddOp {
+template <>
+struct Instruction<Op::Add> {
+    static constexpr Effects effects{.storesDestination = true};
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<WordWidth, S>(c);
-        ModifyOperand<WordWidth, D>(c, DestinationField(c), [&c, src](unsigned dst) { return exec::AddWithFlags(c, src, dst); });
+        ModifyOperand<WordWidth, D>(c, DestinationField(c), [src](Core& core, unsigned dst) { return exec::AddWithFlags(core, src, dst); });
         return 0;
     }
 };
 
-struct SubOp {
+template <>
+struct Instruction<Op::Sub> {
+    static constexpr Effects effects{.storesDestination = true};
     template <unsigned S, unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<WordWidth, S>(c);
         ModifyOperand<WordWidth, D>(c, DestinationField(c),
-                                    [&c, src](unsigned dst) { return exec::SubtractWithFlags<WordWidth>(c, dst, src); });
+                                    [src](Core& core, unsigned dst) { return exec::SubtractWithFlags<WordWidth>(core, dst, src); });
         return 0;
     }
 };
+
+// clang-format off
+template <> struct Instruction<Op::Cmp> : CompareOp<WordWidth> {};
+template <> struct Instruction<Op::Bit> : BitTestOp<WordWidth> {};
+template <> struct Instruction<Op::Bic> : BitClearOp<WordWidth> {};
+template <> struct Instruction<Op::Bis> : BitSetOp<WordWidth> {};
+template <> struct Instruction<Op::Cmpb> : CompareOp<ByteWidth> {};
+template <> struct Instruction<Op::Bitb> : BitTestOp<ByteWidth> {};
+template <> struct Instruction<Op::Bicb> : BitClearOp<ByteWidth> {};
+template <> struct Instruction<Op::Bisb> : BitSetOp<ByteWidth> {};
+// clang-format on

@@ -1,7 +1,7 @@
 // Extended arithmetic: MUL, DIV, ASH, ASHC and XOR on a register or the register pair R (high
-// word), R OR 1 (low word), each a template on the operand class D of its operand field
-// (Operands.h). For an odd R both halves of the pair are the same register, so of two stores the
-// second one remains.
+// word), R OR 1 (low word), each one definition (Instruction<Op>, Exec.h) whose code is a template
+// on the operand class D of its operand field (Operands.h). For an odd R both halves of the pair
+// are the same register, so of two stores the second one remains.
 //
 // The arithmetic is done on 64-bit values: the one quotient that does not fit 32 bits
 // (0x80000000 / -1) and every shift count stay within the host's defined behaviour.
@@ -64,25 +64,31 @@ struct Shifted {
 
 } // namespace exec
 
-struct MulOp {
+template <>
+struct Instruction<Op::Mul> {
+    // The result goes to the register that the register field names, which may be PC.
+    static constexpr Effects effects{.mayLeavePcOdd = true};
     template <unsigned D> static uint16_t Run(Core& c)
     {
         const int32_t s = int16_t(exec::ReadWordOperand<D>(c));
         const unsigned r = RegisterField(c);
         const int32_t p = int16_t(c.Reg(r)) * s;
         const uint16_t carry = (p < -32768 || p > 32767) ? FlagC : 0;
-        c.bits = uint16_t((c.bits & 0xFFF0) | carry);
+        c.bits = uint16_t((c.bits & AllButConditionCodes) | carry);
         c.nz = SignedNZ(p);
         exec::WritePair(c, r, uint32_t(p));
         return 0;
     }
 };
 
-struct DivOp {
+template <>
+struct Instruction<Op::Div> {
+    // The result goes to the register that the register field names, which may be PC.
+    static constexpr Effects effects{.mayLeavePcOdd = true};
     template <unsigned D> static uint16_t Run(Core& c)
     {
         const int64_t d = int16_t(exec::ReadWordOperand<D>(c));
-        c.bits &= 0xFFF0;
+        c.bits &= AllButConditionCodes;
         if (d == 0) {
             c.bits |= FlagV | FlagC;
             c.nz = 1;
@@ -104,7 +110,10 @@ struct DivOp {
 
 // The register is read before the operand is resolved, so an autoincrement of R by the operand
 // field is not seen.
-struct AshOp {
+template <>
+struct Instruction<Op::Ash> {
+    // The result goes to the register that the register field names, which may be PC.
+    static constexpr Effects effects{.mayLeavePcOdd = true};
     template <unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned r = RegisterField(c);
@@ -113,13 +122,16 @@ struct AshOp {
         const exec::Shifted shifted = exec::ShiftArithmetic(value, count, 16);
         const uint16_t result = uint16_t(shifted.value);
         c.SetReg(r, result);
-        c.bits = uint16_t((c.bits & 0xFFF0) | shifted.flags);
+        c.bits = uint16_t((c.bits & AllButConditionCodes) | shifted.flags);
         c.nz = int16_t(result);
         return 0;
     }
 };
 
-struct AshcOp {
+template <>
+struct Instruction<Op::Ashc> {
+    // The result goes to the register that the register field names, which may be PC.
+    static constexpr Effects effects{.mayLeavePcOdd = true};
     template <unsigned D> static uint16_t Run(Core& c)
     {
         const unsigned r = RegisterField(c);
@@ -128,7 +140,7 @@ struct AshcOp {
         const exec::Shifted shifted = exec::ShiftArithmetic(value, count, 32);
         const uint32_t result = uint32_t(shifted.value);
         exec::WritePair(c, r, result);
-        c.bits = uint16_t((c.bits & 0xFFF0) | shifted.flags);
+        c.bits = uint16_t((c.bits & AllButConditionCodes) | shifted.flags);
         c.nz = SignedNZ(int32_t(result));
         return 0;
     }
@@ -136,12 +148,14 @@ struct AshcOp {
 
 // R is read after the destination has been resolved, so an autoincrement of R by the
 // destination field is seen.
-struct XorOp {
+template <>
+struct Instruction<Op::Xor> {
+    static constexpr Effects effects{.storesDestination = true};
     template <unsigned D> static uint16_t Run(Core& c)
     {
-        ModifyOperand<WordWidth, D>(c, DestinationField(c), [&c](unsigned x) {
-            const unsigned r = x ^ c.Reg(RegisterField(c));
-            SetLogicFlags<WordWidth>(c, r);
+        ModifyOperand<WordWidth, D>(c, DestinationField(c), [](Core& core, unsigned x) {
+            const unsigned r = x ^ core.Reg(RegisterField(core));
+            SetLogicFlags<WordWidth>(core, r);
             return r;
         });
         return 0;

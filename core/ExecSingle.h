@@ -1,14 +1,14 @@
-// Single-operand instructions: CLR through ASL and their byte forms, SWAB, SXT and the status
-// moves MTPS and MFPS, each a template on the operand class D of its destination field
-// (Operands.h). None of them traps.
+// Single-operand instructions: CLR through ASL and their byte forms, SWAB, SXT and the status moves
+// MTPS and MFPS, each one definition (Instruction<Op>, Exec.h) whose code is a template on the
+// operand class D of its destination field (Operands.h). None of them traps.
 #pragma once
 
 #include "ExecAlu.h"
 
 namespace exec {
 
-// PSW := (PSW AND keep) OR vc, with N and Z from r. keep is 0xFFF1 where C survives the
-// instruction and 0xFFF0 where vc carries the new C.
+// PSW := (PSW AND keep) OR vc, with N and Z from r. keep is AllButNZV where C survives the
+// instruction and AllButConditionCodes where vc carries the new C.
 template <class W>
 [[gnu::always_inline]] inline void SetFlags(Core& c, unsigned r, uint16_t keep, uint16_t vc)
 {
@@ -23,7 +23,7 @@ template <class W>
     r &= W::Mask;
     const uint16_t n = (r & W::Sign) ? 1 : 0;
     const uint16_t out = carry ? 1 : 0;
-    c.bits = uint16_t((c.bits & 0xFFF0) | out | ((n ^ out) << 1));
+    c.bits = uint16_t((c.bits & AllButConditionCodes) | out | ((n ^ out) << 1));
     c.nz = NZOf<W>(r);
     return r;
 }
@@ -34,7 +34,7 @@ template <class W> struct Complement {
     static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = ~x & W::Mask;
-        SetFlags<W>(core, r, 0xFFF1, FlagC);
+        SetFlags<W>(core, r, AllButNZV, FlagC);
         return r;
     }
 };
@@ -43,7 +43,7 @@ template <class W> struct Increment {
     static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = (x + 1) & W::Mask;
-        SetFlags<W>(core, r, 0xFFF1, r == W::Sign ? FlagV : 0);
+        SetFlags<W>(core, r, AllButNZV, r == W::Sign ? FlagV : 0);
         return r;
     }
 };
@@ -52,7 +52,7 @@ template <class W> struct Decrement {
     static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = (x - 1) & W::Mask;
-        SetFlags<W>(core, r, 0xFFF1, r == W::Sign - 1 ? FlagV : 0);
+        SetFlags<W>(core, r, AllButNZV, r == W::Sign - 1 ? FlagV : 0);
         return r;
     }
 };
@@ -61,7 +61,7 @@ template <class W> struct Negate {
     static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = (0 - x) & W::Mask;
-        SetFlags<W>(core, r, 0xFFF0, uint16_t((x == W::Sign ? FlagV : 0) | (r != 0 ? FlagC : 0)));
+        SetFlags<W>(core, r, AllButConditionCodes, uint16_t((x == W::Sign ? FlagV : 0) | (r != 0 ? FlagC : 0)));
         return r;
     }
 };
@@ -71,7 +71,7 @@ template <class W> struct AddCarry {
     {
         const unsigned c = Carry(core);
         const unsigned r = (x + c) & W::Mask;
-        SetFlags<W>(core, r, 0xFFF0, uint16_t((c && x == W::Sign - 1 ? FlagV : 0) | (c && x == W::Mask ? FlagC : 0)));
+        SetFlags<W>(core, r, AllButConditionCodes, uint16_t((c && x == W::Sign - 1 ? FlagV : 0) | (c && x == W::Mask ? FlagC : 0)));
         return r;
     }
 };
@@ -81,7 +81,7 @@ template <class W> struct SubtractCarry {
     {
         const unsigned c = Carry(core);
         const unsigned r = (x - c) & W::Mask;
-        SetFlags<W>(core, r, 0xFFF0, uint16_t((c && x == W::Sign ? FlagV : 0) | (c && x == 0 ? FlagC : 0)));
+        SetFlags<W>(core, r, AllButConditionCodes, uint16_t((c && x == W::Sign ? FlagV : 0) | (c && x == 0 ? FlagC : 0)));
         return r;
     }
 };
@@ -107,7 +107,7 @@ struct SwapBytes {
     static unsigned Apply(Core& core, unsigned x)
     {
         const unsigned r = ((x >> 8) | (x << 8)) & 0xFFFF;
-        SetFlags<ByteWidth>(core, r & 0xFF, 0xFFF0, 0);
+        SetFlags<ByteWidth>(core, r & 0xFF, AllButConditionCodes, 0);
         return r;
     }
 };
@@ -117,21 +117,23 @@ struct SwapBytes {
 // A read-modify-write of the destination by Operation::Apply.
 template <class W, class Operation>
 struct ModifyOp {
+    static constexpr Effects effects{.storesDestination = true, .leavesByteMask = W::IsByte};
     template <unsigned D> static uint16_t Run(Core& c)
     {
         c.UseMask(W::SizeMask);
-        ModifyOperand<W, D>(c, DestinationField(c), [&c](unsigned x) { return Operation::Apply(c, x); });
+        ModifyOperand<W, D>(c, DestinationField(c), [](Core& core, unsigned x) { return Operation::Apply(core, x); });
         return 0;
     }
 };
 
 template <class W>
 struct ClearOp {
+    static constexpr Effects effects{.storesDestination = true, .leavesByteMask = W::IsByte};
     template <unsigned D> static uint16_t Run(Core& c)
     {
         c.UseMask(W::SizeMask);
         WriteOperand<W, D>(c, DestinationField(c), 0);
-        c.bits &= 0xFFF0;
+        c.bits &= AllButConditionCodes;
         c.nz = 0;
         return 0;
     }
@@ -139,16 +141,19 @@ struct ClearOp {
 
 template <class W>
 struct TestOp {
+    static constexpr Effects effects{.leavesByteMask = W::IsByte};
     template <unsigned D> static uint16_t Run(Core& c)
     {
         c.UseMask(W::SizeMask);
-        exec::SetFlags<W>(c, ReadOperand<W, D>(c, DestinationField(c)), 0xFFF0, 0);
+        exec::SetFlags<W>(c, ReadOperand<W, D>(c, DestinationField(c)), AllButConditionCodes, 0);
         return 0;
     }
 };
 
 // Z := NOT N, V cleared; N and C stay.
-struct SxtOp {
+template <>
+struct Instruction<Op::Sxt> {
+    static constexpr Effects effects{.storesDestination = true};
     template <unsigned D> static uint16_t Run(Core& c)
     {
         const bool negative = c.N();
@@ -160,7 +165,10 @@ struct SxtOp {
 };
 
 // The T bit and the high byte (with the HALT-mode bit) cannot be changed by a program.
-struct MtpsOp {
+template <>
+struct Instruction<Op::Mtps> {
+    // Loads the condition codes and the priority bits of PSW, never T.
+    static constexpr Effects effects{.leavesByteMask = true};
     template <unsigned D> static uint16_t Run(Core& c)
     {
         c.UseMask(ByteWidth::SizeMask);
@@ -171,7 +179,9 @@ struct MtpsOp {
 };
 
 // The status byte moved as MOVB moves a byte.
-struct MfpsOp {
+template <>
+struct Instruction<Op::Mfps> {
+    static constexpr Effects effects{.storesDestination = true, .leavesByteMask = true};
     template <unsigned D> static uint16_t Run(Core& c)
     {
         c.UseMask(ByteWidth::SizeMask);
@@ -179,29 +189,31 @@ struct MfpsOp {
     }
 };
 
-// The single-operand instructions by name, for the decode tables and the derived dispatch.
-using ClrOp = ClearOp<WordWidth>;
-using ComOp = ModifyOp<WordWidth, exec::Complement<WordWidth>>;
-using IncOp = ModifyOp<WordWidth, exec::Increment<WordWidth>>;
-using DecOp = ModifyOp<WordWidth, exec::Decrement<WordWidth>>;
-using NegOp = ModifyOp<WordWidth, exec::Negate<WordWidth>>;
-using AdcOp = ModifyOp<WordWidth, exec::AddCarry<WordWidth>>;
-using SbcOp = ModifyOp<WordWidth, exec::SubtractCarry<WordWidth>>;
-using TstOp = TestOp<WordWidth>;
-using RorOp = ModifyOp<WordWidth, exec::RotateRight<WordWidth>>;
-using RolOp = ModifyOp<WordWidth, exec::RotateLeft<WordWidth>>;
-using AsrOp = ModifyOp<WordWidth, exec::ShiftRight<WordWidth>>;
-using AslOp = ModifyOp<WordWidth, exec::ShiftLeft<WordWidth>>;
-using ClrbOp = ClearOp<ByteWidth>;
-using CombOp = ModifyOp<ByteWidth, exec::Complement<ByteWidth>>;
-using IncbOp = ModifyOp<ByteWidth, exec::Increment<ByteWidth>>;
-using DecbOp = ModifyOp<ByteWidth, exec::Decrement<ByteWidth>>;
-using NegbOp = ModifyOp<ByteWidth, exec::Negate<ByteWidth>>;
-using AdcbOp = ModifyOp<ByteWidth, exec::AddCarry<ByteWidth>>;
-using SbcbOp = ModifyOp<ByteWidth, exec::SubtractCarry<ByteWidth>>;
-using TstbOp = TestOp<ByteWidth>;
-using RorbOp = ModifyOp<ByteWidth, exec::RotateRight<ByteWidth>>;
-using RolbOp = ModifyOp<ByteWidth, exec::RotateLeft<ByteWidth>>;
-using AsrbOp = ModifyOp<ByteWidth, exec::ShiftRight<ByteWidth>>;
-using AslbOp = ModifyOp<ByteWidth, exec::ShiftLeft<ByteWidth>>;
-using SwabOp = ModifyOp<WordWidth, exec::SwapBytes>;
+// The instructions of the shared templates above.
+// clang-format off
+template <> struct Instruction<Op::Clr> : ClearOp<WordWidth> {};
+template <> struct Instruction<Op::Com> : ModifyOp<WordWidth, exec::Complement<WordWidth>> {};
+template <> struct Instruction<Op::Inc> : ModifyOp<WordWidth, exec::Increment<WordWidth>> {};
+template <> struct Instruction<Op::Dec> : ModifyOp<WordWidth, exec::Decrement<WordWidth>> {};
+template <> struct Instruction<Op::Neg> : ModifyOp<WordWidth, exec::Negate<WordWidth>> {};
+template <> struct Instruction<Op::Adc> : ModifyOp<WordWidth, exec::AddCarry<WordWidth>> {};
+template <> struct Instruction<Op::Sbc> : ModifyOp<WordWidth, exec::SubtractCarry<WordWidth>> {};
+template <> struct Instruction<Op::Tst> : TestOp<WordWidth> {};
+template <> struct Instruction<Op::Ror> : ModifyOp<WordWidth, exec::RotateRight<WordWidth>> {};
+template <> struct Instruction<Op::Rol> : ModifyOp<WordWidth, exec::RotateLeft<WordWidth>> {};
+template <> struct Instruction<Op::Asr> : ModifyOp<WordWidth, exec::ShiftRight<WordWidth>> {};
+template <> struct Instruction<Op::Asl> : ModifyOp<WordWidth, exec::ShiftLeft<WordWidth>> {};
+template <> struct Instruction<Op::Clrb> : ClearOp<ByteWidth> {};
+template <> struct Instruction<Op::Comb> : ModifyOp<ByteWidth, exec::Complement<ByteWidth>> {};
+template <> struct Instruction<Op::Incb> : ModifyOp<ByteWidth, exec::Increment<ByteWidth>> {};
+template <> struct Instruction<Op::Decb> : ModifyOp<ByteWidth, exec::Decrement<ByteWidth>> {};
+template <> struct Instruction<Op::Negb> : ModifyOp<ByteWidth, exec::Negate<ByteWidth>> {};
+template <> struct Instruction<Op::Adcb> : ModifyOp<ByteWidth, exec::AddCarry<ByteWidth>> {};
+template <> struct Instruction<Op::Sbcb> : ModifyOp<ByteWidth, exec::SubtractCarry<ByteWidth>> {};
+template <> struct Instruction<Op::Tstb> : TestOp<ByteWidth> {};
+template <> struct Instruction<Op::Rorb> : ModifyOp<ByteWidth, exec::RotateRight<ByteWidth>> {};
+template <> struct Instruction<Op::Rolb> : ModifyOp<ByteWidth, exec::RotateLeft<ByteWidth>> {};
+template <> struct Instruction<Op::Asrb> : ModifyOp<ByteWidth, exec::ShiftRight<ByteWidth>> {};
+template <> struct Instruction<Op::Aslb> : ModifyOp<ByteWidth, exec::ShiftLeft<ByteWidth>> {};
+template <> struct Instruction<Op::Swab> : ModifyOp<WordWidth, exec::SwapBytes> {};
+// clang-format on

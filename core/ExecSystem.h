@@ -39,7 +39,7 @@ constexpr uint16_t HaltModeReturnStart = 0xE000;
 // still goes on through the vector.
 [[gnu::always_inline]] inline void TrapEntry(Core& c, uint16_t vector)
 {
-    c.mask = 0xFFFE;
+    SizeMask = WordSizeMask;
     c.Write(ResolvePush(c) & 0xFFFE).SetWord(c.Psw());
     c.Write(ResolvePush(c)).SetWord(c.pc);
     const uint16_t address = vector & 0xFFFE;
@@ -49,37 +49,57 @@ constexpr uint16_t HaltModeReturnStart = 0xE000;
 
 // Also run by the step for a HALT request. In HALT mode it overwrites CPC and CPS with the
 // monitor's own state.
-[[gnu::always_inline]] inline uint16_t Halt(Core& c)
-{
-    CPC = c.pc;
-    CPS = c.Psw();
-    c.pc = c.ReadWord(HaltVector) & 0xFFFE;
-    c.SetPsw(c.ReadWord(HaltVector + 2) | HaltModeBit);
-    return 0;
-}
+template <>
+struct Instruction<Op::Halt> {
+    static constexpr Effects effects{.changesLatchesOrT = true};
+    [[gnu::always_inline]] static uint16_t Run(Core& c)
+    {
+        CPC = c.pc;
+        CPS = c.Psw();
+        c.pc = c.ReadWord(HaltVector) & 0xFFFE;
+        c.SetPsw(c.ReadWord(HaltVector + 2) | HaltModeBit);
+        return 0;
+    }
+};
 
 // Only a HALT request or a reset ends the wait; a key press does not.
-[[gnu::always_inline]] inline uint16_t Wait(Core&)
-{
-    WaitLatch = true;
-    return 0;
-}
+template <>
+struct Instruction<Op::Wait> {
+    static constexpr Effects effects{.changesLatchesOrT = true};
+    [[gnu::always_inline]] static uint16_t Run(Core&)
+    {
+        WaitLatch = true;
+        return 0;
+    }
+};
 
-[[gnu::always_inline]] inline uint16_t Rti(Core& c) { return exec::ReturnFromInterrupt(c); }
+template <>
+struct Instruction<Op::Rti> {
+    static constexpr Effects effects{.changesLatchesOrT = true};
+    [[gnu::always_inline]] static uint16_t Run(Core& c) { return exec::ReturnFromInterrupt(c); }
+};
 
 // The latch keeps a T bit loaded here from trapping before the next instruction has run.
-[[gnu::always_inline]] inline uint16_t Rtt(Core& c)
-{
-    RttLatch = true;
-    return exec::ReturnFromInterrupt(c);
-}
+template <>
+struct Instruction<Op::Rtt> {
+    static constexpr Effects effects{.changesLatchesOrT = true};
+    [[gnu::always_inline]] static uint16_t Run(Core& c)
+    {
+        RttLatch = true;
+        return exec::ReturnFromInterrupt(c);
+    }
+};
 
 // Only the next step's cost shows it: registers, PSW, devices and latches are kept.
-[[gnu::always_inline]] inline uint16_t ResetInstruction(Core&)
-{
-    ResetLatch = true;
-    return 0;
-}
+template <>
+struct Instruction<Op::ResetInstruction> {
+    static constexpr Effects effects{.changesLatchesOrT = true};
+    [[gnu::always_inline]] static uint16_t Run(Core&)
+    {
+        ResetLatch = true;
+        return 0;
+    }
+};
 
 // The HALT-mode instructions, which outside HALT mode are reserved.
 template <class Body>
@@ -87,89 +107,157 @@ template <class Body>
 {
     if (!exec::InHaltMode(c))
         return ReservedInstructionVector;
-    body();
+    body(c);
     return 0;
 }
 
-[[gnu::always_inline]] inline uint16_t Go(Core& c)
-{
-    return InHaltModeOnly(c, [&c] { exec::ResumeInterruptedProgram(c); });
-}
+template <>
+struct Instruction<Op::Go> {
+    static constexpr Effects effects{.changesLatchesOrT = true};
+    [[gnu::always_inline]] static uint16_t Run(Core& c)
+    {
+        return InHaltModeOnly(c, [](Core& core) { exec::ResumeInterruptedProgram(core); });
+    }
+};
 
 // The latch makes the next step discard a HALT request, so one instruction always runs.
-[[gnu::always_inline]] inline uint16_t StepInstruction(Core& c)
-{
-    return InHaltModeOnly(c, [&c] {
-        StepLatch = true;
-        exec::ResumeInterruptedProgram(c);
-    });
-}
+template <>
+struct Instruction<Op::StepInstruction> {
+    static constexpr Effects effects{.changesLatchesOrT = true};
+    [[gnu::always_inline]] static uint16_t Run(Core& c)
+    {
+        return InHaltModeOnly(c, [](Core& core) {
+            StepLatch = true;
+            exec::ResumeInterruptedProgram(core);
+        });
+    }
+};
 
-[[gnu::always_inline]] inline uint16_t Rsel(Core& c)
-{
-    return InHaltModeOnly(c, [&c] { c.r[0] = 0; });
-}
-[[gnu::always_inline]] inline uint16_t Rcpc(Core& c)
-{
-    return InHaltModeOnly(c, [&c] { c.r[0] = CPC; });
-}
-[[gnu::always_inline]] inline uint16_t Rcps(Core& c)
-{
-    return InHaltModeOnly(c, [&c] { c.r[0] = CPS; });
-}
-[[gnu::always_inline]] inline uint16_t Wcpc(Core& c)
-{
-    return InHaltModeOnly(c, [&c] { CPC = c.r[0]; });
-}
+template <>
+struct Instruction<Op::Rsel> {
+    static constexpr Effects effects{};
+    [[gnu::always_inline]] static uint16_t Run(Core& c)
+    {
+        return InHaltModeOnly(c, [](Core& core) { core.r[0] = 0; });
+    }
+};
+template <>
+struct Instruction<Op::Rcpc> {
+    static constexpr Effects effects{};
+    [[gnu::always_inline]] static uint16_t Run(Core& c)
+    {
+        return InHaltModeOnly(c, [](Core& core) { core.r[0] = CPC; });
+    }
+};
+template <>
+struct Instruction<Op::Rcps> {
+    static constexpr Effects effects{};
+    [[gnu::always_inline]] static uint16_t Run(Core& c)
+    {
+        return InHaltModeOnly(c, [](Core& core) { core.r[0] = CPS; });
+    }
+};
+template <>
+struct Instruction<Op::Wcpc> {
+    static constexpr Effects effects{};
+    [[gnu::always_inline]] static uint16_t Run(Core& c)
+    {
+        return InHaltModeOnly(c, [](Core& core) { CPC = core.r[0]; });
+    }
+};
 // The running PSW stays as it is; `go` or `step` loads the written one.
-[[gnu::always_inline]] inline uint16_t Wcps(Core& c)
-{
-    return InHaltModeOnly(c, [&c] { CPS = c.r[0]; });
-}
+template <>
+struct Instruction<Op::Wcps> {
+    static constexpr Effects effects{};
+    [[gnu::always_inline]] static uint16_t Run(Core& c)
+    {
+        return InHaltModeOnly(c, [](Core& core) { CPS = core.r[0]; });
+    }
+};
 
 // mfus and mtus reach the interrupted program's memory through R5 and leave the condition codes of
 // CPS, not flags of their own.
-[[gnu::always_inline]] inline uint16_t Mfus(Core& c)
-{
-    return InHaltModeOnly(c, [&c] {
-        c.r[0] = c.Read(ResolveClass<OperandClassOf(exec::FieldR5Increment)>(c, 5, 0xFFFE)).Word();
-        c.SetPsw(CPS | HaltModeBit);
-    });
-}
+template <>
+struct Instruction<Op::Mfus> {
+    static constexpr Effects effects{.changesLatchesOrT = true};
+    [[gnu::always_inline]] static uint16_t Run(Core& c)
+    {
+        return InHaltModeOnly(c, [](Core& core) {
+            core.r[0] = core.Read(ResolveClass<OperandClassOf(exec::FieldR5Increment)>(core, 5, WordSizeMask)).Word();
+            core.SetPsw(CPS | HaltModeBit);
+        });
+    }
+};
 
-[[gnu::always_inline]] inline uint16_t Mtus(Core& c)
-{
-    return InHaltModeOnly(c, [&c] {
-        c.Write(ResolveClass<OperandClassOf(exec::FieldR5Decrement)>(c, 5, 0xFFFE)).SetWord(c.r[0]);
-        c.SetPsw(CPS | HaltModeBit);
-    });
-}
+template <>
+struct Instruction<Op::Mtus> {
+    static constexpr Effects effects{.writesMemory = true, .changesLatchesOrT = true};
+    [[gnu::always_inline]] static uint16_t Run(Core& c)
+    {
+        return InHaltModeOnly(c, [](Core& core) {
+            core.Write(ResolveClass<OperandClassOf(exec::FieldR5Decrement)>(core, 5, WordSizeMask)).SetWord(core.r[0]);
+            core.SetPsw(CPS | HaltModeBit);
+        });
+    }
+};
 
 // The software traps and every reserved encoding. The low byte of EMT and TRAP is left for the trap
 // handler to read from the instruction.
-[[gnu::always_inline]] inline uint16_t Reserved(Core&) { return ReservedInstructionVector; }
-[[gnu::always_inline]] inline uint16_t Bpt(Core&) { return BptVector; }
-[[gnu::always_inline]] inline uint16_t Iot(Core&) { return IotVector; }
-[[gnu::always_inline]] inline uint16_t Emt(Core&) { return EmtVector; }
-[[gnu::always_inline]] inline uint16_t Trap(Core&) { return TrapVector; }
+template <>
+struct Instruction<Op::Reserved> {
+    static constexpr Effects effects{};
+    [[gnu::always_inline]] static uint16_t Run(Core&) { return ReservedInstructionVector; }
+};
+template <>
+struct Instruction<Op::Bpt> {
+    static constexpr Effects effects{};
+    [[gnu::always_inline]] static uint16_t Run(Core&) { return BptVector; }
+};
+template <>
+struct Instruction<Op::Iot> {
+    static constexpr Effects effects{};
+    [[gnu::always_inline]] static uint16_t Run(Core&) { return IotVector; }
+};
+template <>
+struct Instruction<Op::Emt> {
+    static constexpr Effects effects{};
+    [[gnu::always_inline]] static uint16_t Run(Core&) { return EmtVector; }
+};
+template <>
+struct Instruction<Op::Trap> {
+    static constexpr Effects effects{};
+    [[gnu::always_inline]] static uint16_t Run(Core&) { return TrapVector; }
+};
 
 // FADD, FSUB, FMUL and FDIV (0x7A00-0x7A1F) mark bit 8 in the status word that the trap pushes;
 // the rest of the block traps like any reserved instruction.
-[[gnu::always_inline]] inline uint16_t FloatingPoint(Core& c)
-{
-    if ((c.opcode & 0x00E0) == 0)
-        c.bits |= HaltModeBit;
-    return ReservedInstructionVector;
-}
+template <>
+struct Instruction<Op::FloatingPoint> {
+    static constexpr Effects effects{};
+    [[gnu::always_inline]] static uint16_t Run(Core& c)
+    {
+        if ((c.opcode & 0x00E0) == 0)
+            c.bits |= HaltModeBit;
+        return ReservedInstructionVector;
+    }
+};
 
 // 0x00A0-0x00AF and 0x00B0-0x00BF.
-[[gnu::always_inline]] inline uint16_t ClearCc(Core& c)
-{
-    c.SetPsw(c.Psw() & uint16_t(~(c.opcode & 0x000F)));
-    return 0;
-}
-[[gnu::always_inline]] inline uint16_t SetCc(Core& c)
-{
-    c.SetPsw(c.Psw() | (c.opcode & 0x000F));
-    return 0;
-}
+template <>
+struct Instruction<Op::ClearCc> {
+    static constexpr Effects effects{};
+    [[gnu::always_inline]] static uint16_t Run(Core& c)
+    {
+        c.SetPsw(c.Psw() & uint16_t(~(c.opcode & 0x000F)));
+        return 0;
+    }
+};
+template <>
+struct Instruction<Op::SetCc> {
+    static constexpr Effects effects{};
+    [[gnu::always_inline]] static uint16_t Run(Core& c)
+    {
+        c.SetPsw(c.Psw() | (c.opcode & 0x000F));
+        return 0;
+    }
+};

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "Forms.h"
+#include "Variants.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ bool NeedsFullStep(const Core& c)
     return (ResetLatch | HaltRequest | StepLatch | WaitLatch | RttLatch) || (c.bits & FlagT) != 0;
 }
 
-// One label per form, numbered from 1000 so that the numbers need no leading zero: the label of form
-// K is Form<K + 1000>.
+// One label per variant, numbered from 1000 so that the numbers need no leading zero: the label of
+// variant K is Variant<K + 1000>.
 // clang-format off
 #define PV27_DIGITS(p, X) X(p##0) X(p##1) X(p##2) X(p##3) X(p##4) X(p##5) X(p##6) X(p##7) X(p##8) X(p##9)
 #define PV27_TENS(p, X)                                                                                   \
@@ -27,15 +27,15 @@ bool NeedsFullStep(const Core& c)
     PV27_TENS(p##0, X) PV27_TENS(p##1, X) PV27_TENS(p##2, X) PV27_TENS(p##3, X) PV27_TENS(p##4, X)        \
     PV27_TENS(p##5, X) PV27_TENS(p##6, X) PV27_TENS(p##7, X) PV27_TENS(p##8, X) PV27_TENS(p##9, X)
 // clang-format on
-// As few labels as hold the forms: every label's address is taken, so each one past the last form is
-// one more place the run's jumps might lead to, which the compiler must allow for.
-#define PV27_FORM_SLOTS(X) PV27_TENS(10, X) PV27_TENS(11, X) PV27_TENS(12, X)
-constexpr unsigned FormSlots = 300;
-static_assert(FormCount <= FormSlots, "more forms than labels: add a PV27_TENS or PV27_HUNDREDS to PV27_FORM_SLOTS");
+// As few labels as hold the variants: every label's address is taken, so each one past the last
+// variant is one more place the run's jumps might lead to, which the compiler must allow for.
+#define PV27_VARIANT_SLOTS(X) PV27_TENS(10, X) PV27_TENS(11, X) PV27_TENS(12, X)
+constexpr unsigned VariantSlots = 300;
+static_assert(VariantCount <= VariantSlots, "more variants than labels: add a PV27_TENS or PV27_HUNDREDS to PV27_VARIANT_SLOTS");
 
-// The form whose code a label holds: the labels past the last form hold none and are never reached,
-// but their code must still name a form.
-constexpr unsigned FormOfSlot(unsigned slot) { return slot < FormCount ? slot : 0; }
+// The variant whose code a label holds: the labels past the last variant hold none and are never
+// reached, but their code must still name a variant.
+constexpr unsigned VariantOfSlot(unsigned slot) { return slot < VariantCount ? slot : 0; }
 
 } // namespace
 
@@ -43,8 +43,8 @@ constexpr unsigned FormOfSlot(unsigned slot) { return slot < FormCount ? slot : 
 // the run's state; only the rare decodes and resolutions marked noinline stay calls.
 [[gnu::flatten]] RunResult RunCore(int64_t budget, int64_t maxSteps, int32_t breakAddress)
 {
-#define PV27_LABEL_ADDRESS(n) &&Form##n,
-    static void* const labels[] = {PV27_FORM_SLOTS(PV27_LABEL_ADDRESS)};
+#define PV27_LABEL_ADDRESS(n) &&Variant##n,
+    static void* const labels[] = {PV27_VARIANT_SLOTS(PV27_LABEL_ADDRESS)};
 #undef PV27_LABEL_ADDRESS
     // The code of every word, looked up once when the program first runs: one load less on every
     // fetch than labels[DispatchTable[word]].
@@ -72,35 +72,35 @@ constexpr unsigned FormOfSlot(unsigned slot) { return slot < FormCount ? slot : 
     bool full = NeedsFullStep(c);
 
 // The instruction fetch, addressing mode 2 on PC, and the jump to the word's code. The size mask is
-// the word's after every fetch; only a form that leaves a byte's needs it set again (setMask).
+// the word's after every fetch; only a variant that leaves a byte's needs it set again (setMask).
 #define PV27_FETCH_AND_GO(setMask)      \
     do {                                \
         if (setMask)                    \
-            c.mask = 0xFFFE;            \
-        c.ea = c.pc;                    \
+            SizeMask = WordSizeMask;    \
+        EffectiveAddress = c.pc;        \
         const Cell cell = c.Read(c.pc); \
         c.pc = uint16_t(c.pc + 2);      \
         c.opcode = cell.Word();         \
         goto* code[c.opcode];           \
     } while (0)
 
-// The end of a step, part of the code of every form f: with no vector, an even PC and no I/O write
-// there is nothing to finish, and within the stretch nothing to look at. A stretch starts with an
-// even PC, so only a form that can leave PC odd needs to look at it.
-#define PV27_END_OF_STEP(f)                           \
-    do {                                              \
-        --countdown;                                  \
-        if (__builtin_expect(vector != 0, 0))         \
-            goto Finish;                              \
-        if constexpr (forms::MayLeavePcOdd(f))        \
-            if (__builtin_expect(c.pc & 1, 0))        \
-                goto Finish;                          \
-        if constexpr (forms::MayWriteMemory(f))       \
-            if (__builtin_expect(c.ioWritten, 0))     \
-                goto Finish;                          \
-        if (__builtin_expect(countdown == 0, 0))      \
-            goto Finish;                              \
-        PV27_FETCH_AND_GO(forms::SetsByteMask(f.op)); \
+// The end of a step, part of the code of every variant f: with no vector, an even PC and no I/O
+// write there is nothing to finish, and within the stretch nothing to look at. A stretch starts
+// with an even PC, so only a variant that can leave PC odd needs to look at it.
+#define PV27_END_OF_STEP(f)                              \
+    do {                                                 \
+        --countdown;                                     \
+        if (__builtin_expect(vector != 0, 0))            \
+            goto Finish;                                 \
+        if constexpr (variants::MayLeavePcOdd(f))        \
+            if (__builtin_expect(c.pc & 1, 0))           \
+                goto Finish;                             \
+        if constexpr (variants::MayWriteMemory(f))       \
+            if (__builtin_expect(c.ioWritten, 0))        \
+                goto Finish;                             \
+        if (__builtin_expect(countdown == 0, 0))         \
+            goto Finish;                                 \
+        PV27_FETCH_AND_GO(variants::SetsByteMask(f.op)); \
     } while (0)
 
 Step : {
@@ -149,22 +149,22 @@ Step : {
     PV27_FETCH_AND_GO(true);
 }
 
-#define PV27_FORM(n)                                                               \
-    Form##n : if constexpr (n - 1000 < FormCount)                                  \
-    {                                                                              \
-        vector = RunForm<FormOfSlot(n - 1000)>(c);                                 \
-        if constexpr (forms::ChangesLatchesOrT(FormAt(FormOfSlot(n - 1000)).op)) { \
-            --countdown;                                                           \
-            goto Finish;                                                           \
-        }                                                                          \
-        PV27_END_OF_STEP(FormAt(FormOfSlot(n - 1000)));                            \
-    }                                                                              \
-    else                                                                           \
-    {                                                                              \
-        __builtin_unreachable();                                                   \
+#define PV27_VARIANT(n)                                                                     \
+    Variant##n : if constexpr (n - 1000 < VariantCount)                                     \
+    {                                                                                       \
+        vector = RunVariant<VariantOfSlot(n - 1000)>(c);                                    \
+        if constexpr (variants::ChangesLatchesOrT(VariantAt(VariantOfSlot(n - 1000)).op)) { \
+            --countdown;                                                                    \
+            goto Finish;                                                                    \
+        }                                                                                   \
+        PV27_END_OF_STEP(VariantAt(VariantOfSlot(n - 1000)));                               \
+    }                                                                                       \
+    else                                                                                    \
+    {                                                                                       \
+        __builtin_unreachable();                                                            \
     }
-    PV27_FORM_SLOTS(PV27_FORM)
-#undef PV27_FORM
+    PV27_VARIANT_SLOTS(PV27_VARIANT)
+#undef PV27_VARIANT
 
 // The end of a step that executed an instruction, the long way: PC made even, the trace trap, the
 // trap entry.

@@ -50,7 +50,7 @@ struct ByteField {
 namespace machine_fields {
 constexpr bool IsLimitedRamSize(uint16_t size) { return LimitRamSize(size) == size; }
 constexpr bool IsKeyIndex(int32_t key) { return key >= 0 && key <= LastKey; }
-constexpr bool IsSizeMask(uint16_t mask) { return mask == 0xFFFE || mask == 0xFFFF; }
+constexpr bool IsSizeMask(uint16_t mask) { return mask == WordSizeMask || mask == ByteSizeMask; }
 // The run control a run can leave behind: a budget of at most one tick's worth at the largest
 // CpuSpeed (a remainder kept by a stop) and a debt of at most 2^40 units (a CpuSpeed of 0 or
 // less lets a debt grow by a tick's worth each tick), the debug window's 30 skipped ticks
@@ -81,7 +81,7 @@ void VisitMachine(Visitor&& visit)
     visit(Field<uint16_t>{"CPS", CPS, 0});
     visit(Field<uint16_t>{"Opcode", Opcode, 0});
     visit(Field<uint16_t>{"EffectiveAddress", EffectiveAddress, 0});
-    visit(Field<uint16_t>{"SizeMask", SizeMask, 0xFFFE, Saved::Yes, IsSizeMask,
+    visit(Field<uint16_t>{"SizeMask", SizeMask, WordSizeMask, Saved::Yes, IsSizeMask,
                           "its operand size is out of range."});
     visit(ByteField{"keyboard port", KeyboardPortBytes, 2});
     visit(ByteField{"write-only register", WriteOnlyRegisterBytes, 2});

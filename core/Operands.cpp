@@ -14,20 +14,21 @@ using Slot = uint16_t (*)(Core&, unsigned, uint16_t);
 // Every memory class; the register classes never come here.
 constexpr Slot Slots[OperandClasses] = {
     nullptr,
-    ResolveSlot<1>,
-    ResolveSlot<2>,
-    ResolveSlot<3>,
-    ResolveSlot<4>,
-    ResolveSlot<5>,
-    ResolveSlot<6>,
-    ResolveSlot<7>,
-    ResolveSlot<8>,
-    ResolveSlot<9>,
-    ResolveSlot<10>,
-    ResolveSlot<11>,
-    ResolveSlot<12>,
+    ResolveSlot<ClassDeferred>,
+    ResolveSlot<ClassAutoIncrement>,
+    ResolveSlot<ClassAutoIncrementDeferred>,
+    ResolveSlot<ClassAutoDecrement>,
+    ResolveSlot<ClassAutoDecrementDeferred>,
+    ResolveSlot<ClassSpPcDeferred>,
+    ResolveSlot<ClassPopOrImmediate>,
+    ResolveSlot<ClassSpPcAutoIncrementDeferred>,
+    ResolveSlot<ClassPush>,
+    ResolveSlot<ClassSpPcAutoDecrementDeferred>,
+    ResolveSlot<ClassIndex>,
+    ResolveSlot<ClassIndexDeferred>,
     nullptr,
 };
+static_assert(ClassRegister == 0 && ClassRegisterPc == OperandClasses - 1, "the register classes have no slot");
 
 } // namespace
 

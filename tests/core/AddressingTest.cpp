@@ -14,14 +14,14 @@ uint16_t ResolveField(unsigned field, uint16_t mask)
     uint16_t registers[7];
     Core c;
     c.Load(registers);
-    c.ea = 0;
+    EffectiveAddress = 0;
     if (!IsRegisterClass(OperandClassOf(field))) {
         const Resolved resolved = ResolveOutOfLine(field, mask, c.r, c.pc);
         c.pc = resolved.pc;
-        c.ea = resolved.address;
+        EffectiveAddress = resolved.address;
     }
     c.Store();
-    return c.ea;
+    return EffectiveAddress;
 }
 
 using cycle::Hex;

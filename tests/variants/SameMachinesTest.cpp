@@ -1,9 +1,9 @@
-// The processor is built with two sets of forms: the full one of the window and pv27-run, and the
-// compact one (PV27_COMPACT_DISPATCH) of the web page and the fuzz targets. This test is built with
-// each (test_variants and test_variants_compact) and runs the same random machines in both; each
-// machine must end exactly as recorded in data/random-machines.txt, so the two sets end alike.
-// PV27_WRITE_RANDOM_MACHINES=1 writes that file anew, for a change of how the processor runs that is
-// meant.
+// The processor is built with two sets of variants: the full one of the window and pv27-run, and
+// the compact one (PV27_COMPACT_DISPATCH) of the web page and the fuzz targets. This test is built
+// with each (test_variants and test_variants_compact) and runs the same random machines in both;
+// each machine must end exactly as recorded in data/random-machines.txt, so the two sets end alike.
+// PV27_WRITE_RANDOM_MACHINES=1 writes that file anew, for a change of how the processor runs that
+// is meant.
 #include "core/Cpu.h"
 #include "core/Def.h"
 
