@@ -56,7 +56,10 @@ struct Effects {
 // ExecExtended.h, ExecBranch.h, ExecSystem.h): its Effects as `effects`, and its code as `Run`, a
 // template on the dispatch classes of its fields (Operands.h): Run<S, D>(Core&) for two fields,
 // Run<D>(Core&) for one, Run(Core&) for none. Run returns 0 or the vector through which the step
-// then traps.
+// then traps. Every Run is always inlined: its code is then optimised only inside the run, in one
+// piece with the fetch before it and the checks after it, never first as a function of its own
+// (compiled that way, the run took as many host instructions on the yardstick loop but ran a few
+// per cent slower).
 template <Op O>
 struct Instruction;
 

@@ -60,7 +60,7 @@ template <>
 struct Instruction<Op::Jmp> {
     // Through SP or PC the address is not made even.
     static constexpr Effects effects{.mayLeavePcOdd = true};
-    template <unsigned D> static uint16_t Run(Core& c)
+    template <unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         if (IsRegisterField<D>(DestinationField(c)))
             return RegisterJumpVector;
@@ -73,7 +73,7 @@ template <>
 struct Instruction<Op::Jsr> {
     // The push; the new PC is made even.
     static constexpr Effects effects{.writesMemory = true};
-    template <unsigned D> static uint16_t Run(Core& c)
+    template <unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         if (IsRegisterField<D>(DestinationField(c)))
             return RegisterJumpVector;

@@ -64,7 +64,7 @@ template <class W, unsigned D>
 template <>
 struct Instruction<Op::Mov> {
     static constexpr Effects effects{.storesDestination = true};
-    template <unsigned S, unsigned D> static uint16_t Run(Core& c)
+    template <unsigned S, unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<WordWidth, S>(c);
         WriteOperand<WordWidth, D>(c, DestinationField(c), src);
@@ -76,7 +76,7 @@ struct Instruction<Op::Mov> {
 template <>
 struct Instruction<Op::Movb> {
     static constexpr Effects effects{.storesDestination = true, .leavesByteMask = true};
-    template <unsigned S, unsigned D> static uint16_t Run(Core& c)
+    template <unsigned S, unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         return MoveByteToDestination<D>(c, exec::ReadSource<ByteWidth, S>(c));
     }
@@ -86,7 +86,7 @@ struct Instruction<Op::Movb> {
 template <class W>
 struct CompareOp {
     static constexpr Effects effects{.leavesByteMask = W::IsByte};
-    template <unsigned S, unsigned D> static uint16_t Run(Core& c)
+    template <unsigned S, unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<W, S>(c);
         exec::SubtractWithFlags<W>(c, src, exec::ReadDestination<W, D>(c));
@@ -97,7 +97,7 @@ struct CompareOp {
 template <class W>
 struct BitTestOp {
     static constexpr Effects effects{.leavesByteMask = W::IsByte};
-    template <unsigned S, unsigned D> static uint16_t Run(Core& c)
+    template <unsigned S, unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<W, S>(c);
         SetLogicFlags<W>(c, src & exec::ReadDestination<W, D>(c));
@@ -108,7 +108,7 @@ struct BitTestOp {
 template <class W>
 struct BitClearOp {
     static constexpr Effects effects{.storesDestination = true, .leavesByteMask = W::IsByte};
-    template <unsigned S, unsigned D> static uint16_t Run(Core& c)
+    template <unsigned S, unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<W, S>(c);
         ModifyOperand<W, D>(c, DestinationField(c), [src](Core& core, unsigned dst) {
@@ -123,7 +123,7 @@ struct BitClearOp {
 template <class W>
 struct BitSetOp {
     static constexpr Effects effects{.storesDestination = true, .leavesByteMask = W::IsByte};
-    template <unsigned S, unsigned D> static uint16_t Run(Core& c)
+    template <unsigned S, unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<W, S>(c);
         ModifyOperand<W, D>(c, DestinationField(c), [src](Core& core, unsigned dst) {
@@ -138,7 +138,7 @@ struct BitSetOp {
 template <>
 struct Instruction<Op::Add> {
     static constexpr Effects effects{.storesDestination = true};
-    template <unsigned S, unsigned D> static uint16_t Run(Core& c)
+    template <unsigned S, unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<WordWidth, S>(c);
         ModifyOperand<WordWidth, D>(c, DestinationField(c), [src](Core& core, unsigned dst) { return exec::AddWithFlags(core, src, dst); });
@@ -149,7 +149,7 @@ struct Instruction<Op::Add> {
 template <>
 struct Instruction<Op::Sub> {
     static constexpr Effects effects{.storesDestination = true};
-    template <unsigned S, unsigned D> static uint16_t Run(Core& c)
+    template <unsigned S, unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         const unsigned src = exec::ReadSource<WordWidth, S>(c);
         ModifyOperand<WordWidth, D>(c, DestinationField(c),

@@ -68,7 +68,7 @@ template <>
 struct Instruction<Op::Mul> {
     // The result goes to the register that the register field names, which may be PC.
     static constexpr Effects effects{.mayLeavePcOdd = true};
-    template <unsigned D> static uint16_t Run(Core& c)
+    template <unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         const int32_t s = int16_t(exec::ReadWordOperand<D>(c));
         const unsigned r = RegisterField(c);
@@ -85,7 +85,7 @@ template <>
 struct Instruction<Op::Div> {
     // The result goes to the register that the register field names, which may be PC.
     static constexpr Effects effects{.mayLeavePcOdd = true};
-    template <unsigned D> static uint16_t Run(Core& c)
+    template <unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         const int64_t d = int16_t(exec::ReadWordOperand<D>(c));
         c.bits &= AllButConditionCodes;
@@ -114,7 +114,7 @@ template <>
 struct Instruction<Op::Ash> {
     // The result goes to the register that the register field names, which may be PC.
     static constexpr Effects effects{.mayLeavePcOdd = true};
-    template <unsigned D> static uint16_t Run(Core& c)
+    template <unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         const unsigned r = RegisterField(c);
         const int64_t value = int16_t(c.Reg(r));
@@ -132,7 +132,7 @@ template <>
 struct Instruction<Op::Ashc> {
     // The result goes to the register that the register field names, which may be PC.
     static constexpr Effects effects{.mayLeavePcOdd = true};
-    template <unsigned D> static uint16_t Run(Core& c)
+    template <unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         const unsigned r = RegisterField(c);
         const int64_t value = exec::ReadPair(c, r);
@@ -151,7 +151,7 @@ struct Instruction<Op::Ashc> {
 template <>
 struct Instruction<Op::Xor> {
     static constexpr Effects effects{.storesDestination = true};
-    template <unsigned D> static uint16_t Run(Core& c)
+    template <unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         ModifyOperand<WordWidth, D>(c, DestinationField(c), [](Core& core, unsigned x) {
             const unsigned r = x ^ core.Reg(RegisterField(core));

@@ -118,7 +118,7 @@ struct SwapBytes {
 template <class W, class Operation>
 struct ModifyOp {
     static constexpr Effects effects{.storesDestination = true, .leavesByteMask = W::IsByte};
-    template <unsigned D> static uint16_t Run(Core& c)
+    template <unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         c.UseMask(W::SizeMask);
         ModifyOperand<W, D>(c, DestinationField(c), [](Core& core, unsigned x) { return Operation::Apply(core, x); });
@@ -129,7 +129,7 @@ struct ModifyOp {
 template <class W>
 struct ClearOp {
     static constexpr Effects effects{.storesDestination = true, .leavesByteMask = W::IsByte};
-    template <unsigned D> static uint16_t Run(Core& c)
+    template <unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         c.UseMask(W::SizeMask);
         WriteOperand<W, D>(c, DestinationField(c), 0);
@@ -142,7 +142,7 @@ struct ClearOp {
 template <class W>
 struct TestOp {
     static constexpr Effects effects{.leavesByteMask = W::IsByte};
-    template <unsigned D> static uint16_t Run(Core& c)
+    template <unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         c.UseMask(W::SizeMask);
         exec::SetFlags<W>(c, ReadOperand<W, D>(c, DestinationField(c)), AllButConditionCodes, 0);
@@ -154,7 +154,7 @@ struct TestOp {
 template <>
 struct Instruction<Op::Sxt> {
     static constexpr Effects effects{.storesDestination = true};
-    template <unsigned D> static uint16_t Run(Core& c)
+    template <unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         const bool negative = c.N();
         WriteOperand<WordWidth, D>(c, DestinationField(c), negative ? 0xFFFF : 0);
@@ -169,7 +169,7 @@ template <>
 struct Instruction<Op::Mtps> {
     // Loads the condition codes and the priority bits of PSW, never T.
     static constexpr Effects effects{.leavesByteMask = true};
-    template <unsigned D> static uint16_t Run(Core& c)
+    template <unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         c.UseMask(ByteWidth::SizeMask);
         const unsigned b = ReadOperand<ByteWidth, D>(c, DestinationField(c));
@@ -182,7 +182,7 @@ struct Instruction<Op::Mtps> {
 template <>
 struct Instruction<Op::Mfps> {
     static constexpr Effects effects{.storesDestination = true, .leavesByteMask = true};
-    template <unsigned D> static uint16_t Run(Core& c)
+    template <unsigned D> [[gnu::always_inline]] static uint16_t Run(Core& c)
     {
         c.UseMask(ByteWidth::SizeMask);
         return MoveByteToDestination<D>(c, c.Psw() & 0xFF);
