@@ -1,4 +1,5 @@
 #include "DebugBinPane.h"
+#include "LatinText.h"
 
 #include "DebugAddresses.h"
 #include "DebugChanges.h"
@@ -22,7 +23,6 @@ uint16_t RamWord(uint16_t a) { return uint16_t(RamByte(a) | (RamByte(a + 1u) << 
 constexpr int Lines = 0x10000 / BytesPerLine;
 // The first line of the last page that fits in the address space.
 uint16_t LastStart(int rows) { return uint16_t(BytesPerLine * std::max(0, Lines - std::max(1, rows))); }
-QString Text(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 } // namespace
 
@@ -47,14 +47,14 @@ void TBinPane::BinPaintBoxPaint(QPainter& painter)
     uint16_t a = BinStart;
     const QPen textPen = painter.pen();
     for (int i = 0; i < grid.Rows && uint32_t(BinStart) + uint32_t(BytesPerLine * i) < 0x10000; ++i) {
-        DrawCellText(painter, grid, 0, i, Text(WordToText(a, '0') + ":"));
+        DrawCellText(painter, grid, 0, i, LatinText(WordToText(a, '0') + ":"));
         // A word takes the place of two byte cells, so the characters stay where they are.
         for (int e = 0; e < BytesPerLine; e += BinUnit) {
             const uint16_t at = uint16_t(a + e);
             const std::string value = BinUnit == 1 ? ByteToText(RamByte(at), '0') : WordToText(RamWord(at), '0');
             const bool changed = Changes && (Changes->Byte(at) || (BinUnit == 2 && Changes->Byte(uint16_t(at + 1))));
             painter.setPen(changed ? QPen(ChangedColor) : textPen);
-            DrawCellText(painter, grid, ValueColumn(e, ByteDigits + 1), i, Text(value));
+            DrawCellText(painter, grid, ValueColumn(e, ByteDigits + 1), i, LatinText(value));
             painter.setPen(textPen);
         }
         QString characters;

@@ -1,4 +1,5 @@
 #include "DebugListPane.h"
+#include "LatinText.h"
 
 #include "DebugAddresses.h"
 #include "DebugEdits.h"
@@ -18,8 +19,6 @@ bool PastRegion(uint16_t cursor, uint16_t listStart, uint16_t listHigh)
 {
     return cursor > listHigh || ((listStart & 0x8000) && !(cursor & 0x8000));
 }
-
-QString Text(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 // Bands behind the line at PC and the breakpoint's line, light enough for the black text.
 const QColor PcBandColor(196, 236, 196);
@@ -121,16 +120,16 @@ void TListPane::ListPaintBoxPaint(QPainter& painter)
         painter.setBackground(paneBackground);
         if (lines[i].Label) {
             painter.setPen(LabelColor);
-            DrawCellText(painter, grid, 0, i, Text(LabelLineText(*editing.Symbols->NamesAt(a))));
+            DrawCellText(painter, grid, 0, i, LatinText(LabelLineText(*editing.Symbols->NamesAt(a))));
             painter.setPen(textPen);
             continue;
         }
         const bool marked = breakpoint == a || EngineBreakpoint(Engine, a) == 1;
         MarkLine(painter, grid, i, width, a == pc, marked);
-        DrawCellText(painter, grid, 0, i, Text(WordToText(a, '0') + ":"));
+        DrawCellText(painter, grid, 0, i, LatinText(WordToText(a, '0') + ":"));
         const DisassembledInstruction instruction = DisassembleInstruction(a, editing.Symbols);
-        DrawCellText(painter, grid, WordDigits + 2, i, Text(instruction.Mnemonic));
-        DrawCellText(painter, grid, WordDigits + 8, i, Text(instruction.Operands));
+        DrawCellText(painter, grid, WordDigits + 2, i, LatinText(instruction.Mnemonic));
+        DrawCellText(painter, grid, WordDigits + 8, i, LatinText(instruction.Operands));
         if (a == pc && marked)
             FrameLine(painter, grid, i, width);
     }

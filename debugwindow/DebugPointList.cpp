@@ -6,13 +6,13 @@
 
 namespace {
 
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString Utf8Text(const std::string& text) { return QString::fromStdString(text); }
 
 QString AddressText(uint16_t address, const SymbolTable& symbols)
 {
-    QString text = Text(WordToText(address, '0'));
+    QString text = Utf8Text(WordToText(address, '0'));
     if (const auto* names = symbols.NamesAt(address); names && !names->empty())
-        text += QLatin1Char(' ') + Text(names->front());
+        text += QLatin1Char(' ') + Utf8Text(names->front());
     return text;
 }
 
@@ -77,12 +77,12 @@ QString PointLine(DebugSession& engine, const PointRef& ref, const SymbolTable& 
             return {};
         line = QStringLiteral("w%1  %2").arg(w->Id).arg(AddressText(w->First, symbols));
         if (w->Last != w->First)
-            line += QLatin1Char('-') + Text(WordToText(w->Last, '0'));
+            line += QLatin1Char('-') + Utf8Text(WordToText(w->Last, '0'));
         line += QLatin1Char(' ') + QLatin1String(KindText(w->Kind));
         when = &w->When, count = &w->Count, hits = w->Hits, enabled = w->Enabled;
     }
     if (!when->Always())
-        line += QStringLiteral("  if ") + Text(when->Text());
+        line += QStringLiteral("  if ") + Utf8Text(when->Text());
     line += QStringLiteral("  hits %1").arg(hits) + CountText(*count);
     if (!enabled)
         line += QStringLiteral("  (off)");
@@ -94,16 +94,16 @@ PointEntry PointEntryOf(DebugSession& engine, const PointRef& ref, const SymbolT
     PointEntry entry;
     auto name = [&symbols](uint16_t a) {
         const auto* names = symbols.NamesAt(a);
-        return names && !names->empty() ? Text(names->front()) : Text(WordToText(a, '0'));
+        return names && !names->empty() ? Utf8Text(names->front()) : Utf8Text(WordToText(a, '0'));
     };
     if (!ref.Watch) {
         if (const Breakpoint* b = engine.Breakpoints().Find(ref.Id))
-            entry = {name(b->Address), Text(b->When.Text()), b->Count, b->Enabled};
+            entry = {name(b->Address), Utf8Text(b->When.Text()), b->Count, b->Enabled};
     } else if (const Watchpoint* w = engine.Watchpoints().Find(ref.Id)) {
-        QString where = Text(WordToText(w->First, '0'));
+        QString where = Utf8Text(WordToText(w->First, '0'));
         if (w->Last != w->First)
-            where += QLatin1Char('-') + Text(WordToText(w->Last, '0'));
-        entry = {where + QLatin1Char(':') + QLatin1String(KindText(w->Kind)), Text(w->When.Text()), w->Count,
+            where += QLatin1Char('-') + Utf8Text(WordToText(w->Last, '0'));
+        entry = {where + QLatin1Char(':') + QLatin1String(KindText(w->Kind)), Utf8Text(w->When.Text()), w->Count,
                  w->Enabled};
     }
     return entry;
@@ -115,7 +115,7 @@ QString ApplyPointEntry(DebugSession& engine, const PointEntry& entry, const Sym
     std::string error;
     const Condition when = Condition::Parse(entry.Condition.toStdString(), error, &symbols);
     if (!error.empty())
-        return QStringLiteral("Condition: ") + Text(error);
+        return QStringLiteral("Condition: ") + Utf8Text(error);
     if ((entry.Count.When != HitCount::Rule::Always) && entry.Count.N < 1)
         return QStringLiteral("The hit count must be 1 or more");
     const QString where = entry.Where.trimmed();

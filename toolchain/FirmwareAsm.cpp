@@ -4,6 +4,7 @@
 // undefined name), moves on to where the first pass went, so that one fault does not shift every
 // address after it.
 #include "FirmwareAsm.h"
+#include "Blanks.h"
 
 #include "FirmwareExpr.h"
 #include "FirmwareListing.h"
@@ -20,13 +21,6 @@
 namespace {
 
 constexpr uint32_t AddressSpace = 0x10000;
-
-size_t SkipBlanks(std::string_view text, size_t i)
-{
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    return i;
-}
 
 std::string Lower(std::string_view text)
 {

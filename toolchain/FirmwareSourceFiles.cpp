@@ -2,6 +2,7 @@
 // lines, and a fault of an .include line is kept on that line for the second pass to report in
 // line order with every other message.
 #include "FirmwareSourceFiles.h"
+#include "Blanks.h"
 
 #include "FirmwareExpr.h"
 
@@ -12,13 +13,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-size_t SkipBlanks(std::string_view text, size_t i)
-{
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    return i;
-}
 
 // The same path for the same file however it was written, to find a file that includes itself.
 std::string Identity(const std::string& path)
