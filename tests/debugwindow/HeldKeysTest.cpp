@@ -2,42 +2,24 @@
 // auto-repeat acts once per press, in the device window (F1, Pause, F11, F3) and in the debug window
 // (F3, F2), whichever window the repeats reach; and opening the debug window, however it opens,
 // writes the RAM to ram.bin.
-#include "DebugWindowFixture.h"
-
-#include "frontpanel/Main.h"
-#include "host/Warning.h"
+#include "MainWindowFixture.h"
 
 #include <QCursor>
-#include <QDir>
 #include <cstring>
 #include <functional>
 
 namespace {
 
-class BothWindows : public DebugWindow {
+class BothWindows : public WithMainWindow {
 protected:
     void SetUp() override
     {
-        DebugWindow::SetUp();
-        previousFolder = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(Folder.path())); // no images, no settings: warnings only
-        SetWarningFunction([](const QString&) {});
-        Main = std::make_unique<TMainForm>();
+        WithMainWindow::SetUp();
         Main->RunTimer.SetEnabled(false);
-        Create();
-        // What the program wires (Pv27.cpp).
-        Main->ShowDebugWindow = [this] { Form->ShowWindow(); };
+        // What the program wires besides (Pv27.cpp).
         Form->OnOpen = [this] { Main->Autosave.SaveNow(); };
         Main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Main.get()));
-    }
-    void TearDown() override
-    {
-        Form.reset();
-        Main.reset();
-        SetWarningFunction({});
-        QDir::setCurrent(previousFolder);
-        DebugWindow::TearDown();
     }
 
     // The window the keyboard reaches: the debug window while it shows, else the device window.
@@ -53,11 +35,6 @@ protected:
         QTest::simulateEvent(KeyboardWindow(), press, key, {}, QString(), autoRepeat);
         QCoreApplication::processEvents();
     }
-
-    std::unique_ptr<TMainForm> Main;
-
-private:
-    QString previousFolder;
 };
 
 TEST_F(BothWindows, AToggleKeyHeldWithAutoRepeatActsOncePerPress)

@@ -1,39 +1,9 @@
 // The debug window as the main window reaches it: key F3 and the run slice's stop show it.
-#include "DebugWindowFixture.h"
+#include "MainWindowFixture.h"
 
-#include "frontpanel/Main.h"
 #include "host/VirtualKeys.h"
-#include "host/Warning.h"
-
-#include <QDir>
 
 namespace {
-
-class WithMainWindow : public DebugWindow {
-protected:
-    void SetUp() override
-    {
-        DebugWindow::SetUp();
-        previousFolder = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(Folder.path())); // no images, no settings: warnings only
-        SetWarningFunction([](const QString&) {});
-        Main = std::make_unique<TMainForm>();
-        Create();
-        Main->ShowDebugWindow = [this] { Form->ShowWindow(); };
-    }
-    void TearDown() override
-    {
-        Main.reset();
-        SetWarningFunction({});
-        QDir::setCurrent(previousFolder);
-        DebugWindow::TearDown();
-    }
-
-    std::unique_ptr<TMainForm> Main;
-
-private:
-    QString previousFolder;
-};
 
 TEST_F(WithMainWindow, KeyF3ShowsTheWindowAndPausesEmulation)
 {
