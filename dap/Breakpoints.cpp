@@ -41,13 +41,13 @@ bool ParseHitCondition(std::string text, HitCount& count)
 } // namespace
 
 // A breakpoint's condition and hit condition as the engine takes them, or the message for the client.
-static std::string ReadConditions(const nlohmann::json& spec, const SymbolTable& symbols, Condition& when, HitCount& count)
+static std::string ReadConditions(const nlohmann::json& wanted, const SymbolTable& symbols, Condition& when, HitCount& count)
 {
     std::string error;
-    when = Condition::Parse(spec.value("condition", ""), error, &symbols);
+    when = Condition::Parse(wanted.value("condition", ""), error, &symbols);
     if (!error.empty())
         return "condition: " + error;
-    if (!ParseHitCondition(spec.value("hitCondition", ""), count))
+    if (!ParseHitCondition(wanted.value("hitCondition", ""), count))
         return "hit condition: expected N (stop at the Nth hit) or %N (every Nth hit)";
     return "";
 }
@@ -61,8 +61,8 @@ void Session::SetBreakpoints(const nlohmann::json& request, nlohmann::json& body
     sourceBreakpoints[path].clear();
     nlohmann::json result = nlohmann::json::array();
     const bool known = program.Lines.HasFile(path);
-    for (const nlohmann::json& spec : arguments.value("breakpoints", nlohmann::json::array())) {
-        const int line = spec.at("line").get<int>();
+    for (const nlohmann::json& wanted : arguments.value("breakpoints", nlohmann::json::array())) {
+        const int line = wanted.at("line").get<int>();
         nlohmann::json answer = {{"verified", false}, {"line", line}};
         const auto placed = known ? program.Lines.Place(path, line) : std::nullopt;
         Condition when;
@@ -71,7 +71,7 @@ void Session::SetBreakpoints(const nlohmann::json& request, nlohmann::json& body
             answer["message"] = "this file is not part of the firmware";
         } else if (!placed) {
             answer["message"] = "no code at or after this line";
-        } else if (const std::string error = ReadConditions(spec, program.Symbols, when, count); !error.empty()) {
+        } else if (const std::string error = ReadConditions(wanted, program.Symbols, when, count); !error.empty()) {
             answer["message"] = error;
         } else {
             const int id = engine.Breakpoints().Add(placed->Address, std::move(when), count);
@@ -89,14 +89,14 @@ void Session::SetInstructionBreakpoints(const nlohmann::json& request, nlohmann:
         engine.Breakpoints().Remove(id);
     instructionBreakpoints.clear();
     nlohmann::json result = nlohmann::json::array();
-    for (const nlohmann::json& spec : request.at("arguments").value("breakpoints", nlohmann::json::array())) {
+    for (const nlohmann::json& wanted : request.at("arguments").value("breakpoints", nlohmann::json::array())) {
         nlohmann::json answer = {{"verified", false}};
         Condition when;
         HitCount count;
         try {
-            const uint16_t address = uint16_t(Address(spec.at("instructionReference").get<std::string>()) +
-                                              spec.value("offset", 0));
-            if (const std::string error = ReadConditions(spec, program.Symbols, when, count); !error.empty()) {
+            const uint16_t address = uint16_t(Address(wanted.at("instructionReference").get<std::string>()) +
+                                              wanted.value("offset", 0));
+            if (const std::string error = ReadConditions(wanted, program.Symbols, when, count); !error.empty()) {
                 answer["message"] = error;
             } else {
                 const int id = engine.Breakpoints().Add(address, std::move(when), count);
@@ -162,9 +162,9 @@ void Session::SetDataBreakpoints(const nlohmann::json& request, nlohmann::json& 
         engine.Watchpoints().Remove(id);
     dataBreakpoints.clear();
     nlohmann::json result = nlohmann::json::array();
-    for (const nlohmann::json& spec : request.at("arguments").value("breakpoints", nlohmann::json::array())) {
+    for (const nlohmann::json& wanted : request.at("arguments").value("breakpoints", nlohmann::json::array())) {
         nlohmann::json answer = {{"verified", false}};
-        const std::string dataId = spec.value("dataId", "");
+        const std::string dataId = wanted.value("dataId", "");
         const size_t colon = dataId.find(':');
         unsigned address = 0, bytes = 0;
         const bool good =
@@ -172,7 +172,7 @@ void Session::SetDataBreakpoints(const nlohmann::json& request, nlohmann::json& 
             std::from_chars(dataId.data(), dataId.data() + colon, address, 16).ec == std::errc() &&
             std::from_chars(dataId.data() + colon + 1, dataId.data() + dataId.size(), bytes).ec == std::errc() &&
             address <= 0xFFFF && bytes >= 1 && address + bytes <= 0x10000;
-        const std::string access = spec.value("accessType", "write");
+        const std::string access = wanted.value("accessType", "write");
         const WatchKind kind = access == "read"        ? WatchKind::Read
                                : access == "readWrite" ? WatchKind::ReadWrite
                                                        : WatchKind::Write;
@@ -180,7 +180,7 @@ void Session::SetDataBreakpoints(const nlohmann::json& request, nlohmann::json& 
         HitCount count;
         if (!good) {
             answer["message"] = "not a data breakpoint of this debugger: '" + dataId + "'";
-        } else if (const std::string error = ReadConditions(spec, program.Symbols, when, count); !error.empty()) {
+        } else if (const std::string error = ReadConditions(wanted, program.Symbols, when, count); !error.empty()) {
             answer["message"] = error;
         } else {
             const int id = engine.Watchpoints().Add(uint16_t(address), uint16_t(address + bytes - 1), kind, std::move(when), count);

@@ -87,7 +87,7 @@ TEST_F(DebugWindow, WidthFollowsTheDigitsOfTheRadix)
         const int grow = c.FormWidth - 625;
         EXPECT_EQ(Radix, c.Radix);
         EXPECT_EQ(form.FormWidth, c.FormWidth);
-        // The spec'd panes, and the column of the engine's panes right of them.
+        // The window's own panes, and the column of the engine's panes right of them.
         EXPECT_EQ(form.width(), c.FormWidth - FrameWidth + TSidePanes::Width);
         EXPECT_EQ(form.height(), 373 - FrameHeight);
         EXPECT_EQ(form.BinGroupBox->geometry(), QRect(8, 176, c.FormWidth - 24, 161));

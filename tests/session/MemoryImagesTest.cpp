@@ -23,7 +23,7 @@ bool AllZero(uint32_t from, uint32_t to)
 
 const QString RomWarning = "Failed to load the file rom.bin";
 const QString RamLoadWarning = "Failed to load the file ram.bin";
-// The spec's line, then the system's reason on a second line.
+// The warning's own line, then the system's reason on a second line.
 bool IsRamSaveWarning(const QStringList& warnings)
 {
     return warnings.size() == 1 && warnings[0].startsWith("Failed to save the file ram.bin\n") &&

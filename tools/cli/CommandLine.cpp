@@ -6,17 +6,17 @@ namespace Cli {
 
 namespace {
 
-const OptionSpec* FindSpec(std::string_view name, std::span<const OptionSpec> specs)
+const OptionDef* FindDef(std::string_view name, std::span<const OptionDef> defs)
 {
-    for (const OptionSpec& spec : specs)
-        if (name == spec.Name || (!spec.Alias.empty() && name == spec.Alias))
-            return &spec;
+    for (const OptionDef& def : defs)
+        if (name == def.Name || (!def.Alias.empty() && name == def.Alias))
+            return &def;
     return nullptr;
 }
 
 } // namespace
 
-std::vector<Argument> ReadArguments(std::span<const std::string_view> args, std::span<const OptionSpec> specs)
+std::vector<Argument> ReadArguments(std::span<const std::string_view> args, std::span<const OptionDef> defs)
 {
     std::vector<Argument> items;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -31,19 +31,19 @@ std::vector<Argument> ReadArguments(std::span<const std::string_view> args, std:
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        const OptionSpec* spec = FindSpec(name, specs);
-        if (!spec || (!spec->TakesValue && value)) {
+        const OptionDef* def = FindDef(name, defs);
+        if (!def || (!def->TakesValue && value)) {
             items.push_back({nullptr, name, {}, Problem::UnknownOption});
             break;
         }
-        if (spec->TakesValue && !value) {
+        if (def->TakesValue && !value) {
             if (i + 1 >= args.size()) {
-                items.push_back({spec, name, {}, Problem::MissingValue});
+                items.push_back({def, name, {}, Problem::MissingValue});
                 break;
             }
             value = args[++i];
         }
-        items.push_back({spec, name, value.value_or(std::string_view()), Problem::None});
+        items.push_back({def, name, value.value_or(std::string_view()), Problem::None});
     }
     return items;
 }

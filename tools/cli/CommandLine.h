@@ -13,7 +13,7 @@
 
 namespace Cli {
 
-struct OptionSpec {
+struct OptionDef {
     std::string_view Name;
     bool TakesValue = true;
     std::string_view Alias = {}; // a second spelling, as "-o" beside "--output"
@@ -25,10 +25,10 @@ enum class Problem {
     MissingValue,  // the option was the last argument
 };
 
-// One argument as read: an option (Spec set; Value when it takes one), a word (Spec null), or the
+// One argument as read: an option (Def set; Value when it takes one), a word (Def null), or the
 // problem that ended the reading, which is always the last item.
 struct Argument {
-    const OptionSpec* Spec = nullptr;
+    const OptionDef* Def = nullptr;
     std::string_view Name; // as written, without "=value"; the word itself for a word
     std::string_view Value;
     Problem Fault = Problem::None;
@@ -37,7 +37,7 @@ struct Argument {
 // Every argument that starts with "-" (but "-" alone) is an option. An option that takes a value
 // takes the next argument whatever it is, or for a "--" option the text after "=". Reading stops at
 // the first problem, so that a tool reports the faults of its command line in their order.
-std::vector<Argument> ReadArguments(std::span<const std::string_view> args, std::span<const OptionSpec> specs);
+std::vector<Argument> ReadArguments(std::span<const std::string_view> args, std::span<const OptionDef> defs);
 
 // True for a command line of just "--help" or "-h".
 bool AsksForHelp(std::span<const std::string_view> args);

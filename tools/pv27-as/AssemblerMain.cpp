@@ -31,29 +31,29 @@ struct AsOptions {
     bool rom = false;
 };
 
-constexpr Cli::OptionSpec OptionSpecs[] = {
+constexpr Cli::OptionDef OptionDefs[] = {
     {"--output", true, "-o"}, {"--list", true}, {"--symbols", true}, {"--lines", true}, {"--rom", false}};
 
 std::optional<std::string> ParseArguments(std::span<const std::string_view> args, AsOptions& options)
 {
-    for (const Cli::Argument& arg : Cli::ReadArguments(args, OptionSpecs)) {
+    for (const Cli::Argument& arg : Cli::ReadArguments(args, OptionDefs)) {
         const std::string name(arg.Name);
         if (arg.Fault == Cli::Problem::UnknownOption)
             return "unknown option " + name;
-        if (arg.Spec && arg.Spec->Name == "--rom") {
+        if (arg.Def && arg.Def->Name == "--rom") {
             options.rom = true;
             continue;
         }
-        if (arg.Fault == Cli::Problem::MissingValue || (arg.Spec && arg.Value.empty()))
+        if (arg.Fault == Cli::Problem::MissingValue || (arg.Def && arg.Value.empty()))
             return "option " + name + " needs a file name";
-        if (!arg.Spec) {
+        if (!arg.Def) {
             if (options.source)
                 return "more than one source given";
             options.source = arg.Name;
             continue;
         }
         std::optional<std::string_view>* slots[] = {&options.output, &options.list, &options.symbols, &options.lines};
-        std::optional<std::string_view>& slot = *slots[arg.Spec - OptionSpecs];
+        std::optional<std::string_view>& slot = *slots[arg.Def - OptionDefs];
         if (slot)
             return "option " + name + " given twice";
         slot = arg.Value;

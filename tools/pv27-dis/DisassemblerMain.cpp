@@ -49,7 +49,7 @@ std::optional<int> ParseRadix(std::string_view text)
 }
 
 // clang-format off
-constexpr Cli::OptionSpec OptionSpecs[] = {{"--base"},    {"--from"},    {"--to"},
+constexpr Cli::OptionDef OptionDefs[] = {{"--base"},    {"--from"},    {"--to"},
                                            {"--radix"},   {"--symbols"}, {"--source", false}};
 // clang-format on
 
@@ -57,12 +57,12 @@ constexpr Cli::OptionSpec OptionSpecs[] = {{"--base"},    {"--from"},    {"--to"
 std::optional<std::string> ParseArguments(std::span<const std::string_view> args, DisOptions& options)
 {
     bool haveImage = false;
-    for (const Cli::Argument& arg : Cli::ReadArguments(args, OptionSpecs)) {
+    for (const Cli::Argument& arg : Cli::ReadArguments(args, OptionDefs)) {
         if (arg.Fault == Cli::Problem::UnknownOption)
             return "unknown option " + std::string(arg.Name);
         if (arg.Fault == Cli::Problem::MissingValue)
             return "option " + std::string(arg.Name) + " needs a value";
-        if (!arg.Spec) {
+        if (!arg.Def) {
             if (haveImage)
                 return "more than one image given";
             options.image = arg.Name;
@@ -71,7 +71,7 @@ std::optional<std::string> ParseArguments(std::span<const std::string_view> args
         }
         std::optional<std::string_view>* slots[] = {&options.base, &options.from, &options.to, &options.radix,
                                                     &options.symbols};
-        const size_t k = size_t(arg.Spec - OptionSpecs);
+        const size_t k = size_t(arg.Def - OptionDefs);
         if (k < std::size(slots))
             *slots[k] = arg.Value;
         else

@@ -222,7 +222,7 @@ bool ParseStopOn(const std::string& value, FirmwareOptions& options)
 }
 
 // clang-format off
-constexpr Cli::OptionSpec OptionSpecs[] = {
+constexpr Cli::OptionDef OptionDefs[] = {
     {"--dir"}, {"--ticks"}, {"--key"}, {"--type"}, {"--halt"}, {"--lcd"}, {"--state"}, {"--save-ram", false},
     {"--no-ram", false}, {"--load-state"}, {"--save-state"}, {"--trace"}, {"--trace-limit"}, {"--until"},
     {"--dump"}, {"--expect"}, {"--profile"}, {"--break"}, {"--watch"}, {"--stop-on"}, {"--replay"},
@@ -240,16 +240,16 @@ QString FromStartFolder(const std::string& value)
 bool IsFirmwareRunOption(const std::string& option)
 {
     const std::string_view name = std::string_view(option).substr(0, option.find('='));
-    return std::any_of(std::begin(OptionSpecs), std::end(OptionSpecs),
-                       [&](const Cli::OptionSpec& spec) { return name == spec.Name; });
+    return std::any_of(std::begin(OptionDefs), std::end(OptionDefs),
+                       [&](const Cli::OptionDef& def) { return name == def.Name; });
 }
 
 int ParseFirmwareOptions(const std::vector<std::string>& arguments, FirmwareOptions& options)
 {
     const std::vector<std::string_view> args(arguments.begin(), arguments.end());
-    for (const Cli::Argument& arg : Cli::ReadArguments(args, OptionSpecs)) {
+    for (const Cli::Argument& arg : Cli::ReadArguments(args, OptionDefs)) {
         const std::string option(arg.Name);
-        if (!arg.Spec || arg.Fault == Cli::Problem::UnknownOption)
+        if (!arg.Def || arg.Fault == Cli::Problem::UnknownOption)
             return UsageError("unknown option '" + option + "'");
         if (arg.Fault == Cli::Problem::MissingValue)
             return UsageError(option + ": missing value");
