@@ -96,15 +96,6 @@ inline constexpr std::array<Variant, VariantCount> Variants = [] {
 
 constexpr Variant VariantAt(unsigned number) { return Variants[number]; }
 
-// The number of a variant, VariantCount for none.
-constexpr unsigned VariantNumber(Variant f)
-{
-    for (unsigned n = 0; n < VariantCount; ++n)
-        if (Variants[n] == f)
-            return n;
-    return VariantCount;
-}
-
 namespace dispatch_detail {
 
 constexpr uint8_t General(uint8_t c) { return c == ClassRegister ? ClassRegister : ClassAny; }

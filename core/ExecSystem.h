@@ -203,31 +203,18 @@ struct Instruction<Op::Mtus> {
 
 // The software traps and every reserved encoding. The low byte of EMT and TRAP is left for the trap
 // handler to read from the instruction.
-template <>
-struct Instruction<Op::Reserved> {
+template <uint16_t Vector>
+struct TrapThrough {
     static constexpr Effects effects{};
-    [[gnu::always_inline]] static uint16_t Run(Core&) { return ReservedInstructionVector; }
+    [[gnu::always_inline]] static uint16_t Run(Core&) { return Vector; }
 };
-template <>
-struct Instruction<Op::Bpt> {
-    static constexpr Effects effects{};
-    [[gnu::always_inline]] static uint16_t Run(Core&) { return BptVector; }
-};
-template <>
-struct Instruction<Op::Iot> {
-    static constexpr Effects effects{};
-    [[gnu::always_inline]] static uint16_t Run(Core&) { return IotVector; }
-};
-template <>
-struct Instruction<Op::Emt> {
-    static constexpr Effects effects{};
-    [[gnu::always_inline]] static uint16_t Run(Core&) { return EmtVector; }
-};
-template <>
-struct Instruction<Op::Trap> {
-    static constexpr Effects effects{};
-    [[gnu::always_inline]] static uint16_t Run(Core&) { return TrapVector; }
-};
+// clang-format off
+template <> struct Instruction<Op::Reserved> : TrapThrough<ReservedInstructionVector> {};
+template <> struct Instruction<Op::Bpt> : TrapThrough<BptVector> {};
+template <> struct Instruction<Op::Iot> : TrapThrough<IotVector> {};
+template <> struct Instruction<Op::Emt> : TrapThrough<EmtVector> {};
+template <> struct Instruction<Op::Trap> : TrapThrough<TrapVector> {};
+// clang-format on
 
 // FADD, FSUB, FMUL and FDIV (0x7A00-0x7A1F) mark bit 8 in the status word that the trap pushes;
 // the rest of the block traps like any reserved instruction.

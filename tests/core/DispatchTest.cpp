@@ -74,7 +74,8 @@ TEST(Dispatch, VariantsAreNumberedOneToOne)
         reached[DispatchTable[word]] = true;
     }
     for (unsigned n = 0; n < VariantCount; ++n) {
-        EXPECT_EQ(VariantNumber(VariantAt(n)), n);
+        // The first variant equal to this one is this one.
+        EXPECT_EQ(std::find(Variants.begin(), Variants.end(), VariantAt(n)) - Variants.begin(), ptrdiff_t(n));
         EXPECT_TRUE(reached[n]) << "variant " << n;
     }
 }

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr uint16_t IncR0 = 0x0A80;
-
 class ListingBreakpoints : public DebugWindow {
 protected:
     void SetUp() override

@@ -68,6 +68,10 @@ private:
     mutable Engine engine;
 };
 
+// Instruction words the tests put in memory.
+constexpr uint16_t IncR0 = 0x0A80, IncR1 = 0x0A81, RtsPc = 0x0087, BranchToItself = 0x01FF;
+constexpr uint16_t JsrPcRelative = 0x09F7; // jsr pc,X(pc): octal 004767
+
 class DebugWindow : public ::testing::Test {
 protected:
     void SetUp() override { ClearMachine(); }

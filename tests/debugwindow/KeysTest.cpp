@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr uint16_t IncR0 = 0x0A80, IncR1 = 0x0A81, RtsPc = 0x0087, BranchToItself = 0x01FF;
-constexpr uint16_t JsrPcRelative = 0x09F7; // jsr pc,X(pc): octal 004767
-
 class DebugKeys : public DebugWindow {
 protected:
     void SetUp() override

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr uint16_t IncR0 = 0x0A80, IncR1 = 0x0A81;
 constexpr uint16_t BranchBackTwo = 0x01FD; // br to the word two instructions back
 
 class RunControls : public DebugWindow {

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint16_t IncR0 = 0x0A80, IncR1 = 0x0A81, Nop = 0x00A0;
+constexpr uint16_t Nop = 0x00A0;
 
 class DebugSymbols : public DebugWindow {
 protected:

@@ -10,45 +10,13 @@ namespace {
 
 using Keys::MouseAction;
 
-// The key handlers with the latch's minimum hold passed before each action, as for a person's
-// keys: what each action does to the keys, not how short it may be (KeyLatchTest below).
-namespace Later {
-template <typename... A> auto FormMouseDown(A... a)
+// A key handler with the latch's minimum hold passed before it, as for a person's keys: what each
+// action does to the keys, not how short it may be (KeyLatchTest below).
+template <typename Handler, typename... A> auto Later(Handler handler, A... a)
 {
     KeyLatch::Advance(KeyLatch::MinHoldUnits);
-    return Keys::FormMouseDown(a...);
+    return handler(a...);
 }
-template <typename... A> auto FormMouseMove(A... a)
-{
-    KeyLatch::Advance(KeyLatch::MinHoldUnits);
-    return Keys::FormMouseMove(a...);
-}
-template <typename... A> auto FormMouseUp(A... a)
-{
-    KeyLatch::Advance(KeyLatch::MinHoldUnits);
-    return Keys::FormMouseUp(a...);
-}
-template <typename... A> auto FormKeyDown(A... a)
-{
-    KeyLatch::Advance(KeyLatch::MinHoldUnits);
-    return Keys::FormKeyDown(a...);
-}
-template <typename... A> auto FormKeyPress(A... a)
-{
-    KeyLatch::Advance(KeyLatch::MinHoldUnits);
-    return Keys::FormKeyPress(a...);
-}
-inline void FormKeyUp()
-{
-    KeyLatch::Advance(KeyLatch::MinHoldUnits);
-    Keys::FormKeyUp();
-}
-inline void FormDeactivate()
-{
-    KeyLatch::Advance(KeyLatch::MinHoldUnits);
-    Keys::FormDeactivate();
-}
-} // namespace Later
 
 class KeysTest : public ::testing::Test {
 protected:
@@ -100,18 +68,18 @@ TEST_F(KeysTest, MousePressHoldsTheKeyUntilReleaseOrLeavingIt)
 {
     int32_t x, y;
     Centre(5, x, y);
-    EXPECT_EQ(Later::FormMouseDown(x, y, true), MouseAction::None);
+    EXPECT_EQ(Later(Keys::FormMouseDown, x, y, true), MouseAction::None);
     EXPECT_EQ(KeyIndex1, 5);
-    Later::FormMouseMove(x + 1, y);
+    Later(Keys::FormMouseMove, x + 1, y);
     EXPECT_EQ(KeyIndex1, 5);
     const KeyRectangle r = KeyRectangleOf(5);
-    Later::FormMouseMove(r.X + r.Width, y); // the right edge is outside
+    Later(Keys::FormMouseMove, r.X + r.Width, y); // the right edge is outside
     EXPECT_EQ(KeyIndex1, 0);
-    Later::FormMouseMove(x, y); // coming back does not press again
+    Later(Keys::FormMouseMove, x, y); // coming back does not press again
     EXPECT_EQ(KeyIndex1, 0);
-    EXPECT_EQ(Later::FormMouseUp(true), MouseAction::None);
+    EXPECT_EQ(Later(Keys::FormMouseUp, true), MouseAction::None);
 
-    Later::FormMouseDown(x, y, false); // only the left button presses
+    Later(Keys::FormMouseDown, x, y, false); // only the left button presses
     EXPECT_EQ(KeyIndex1, 0);
 }
 
@@ -119,33 +87,33 @@ TEST_F(KeysTest, HaltAndCloseKeysActOnlyWhenReleasedOverThem)
 {
     int32_t x, y;
     Centre(HaltKey, x, y);
-    Later::FormMouseDown(x, y, true);
-    Later::FormMouseMove(0, 0);
-    EXPECT_EQ(Later::FormMouseUp(true), MouseAction::None);
+    Later(Keys::FormMouseDown, x, y, true);
+    Later(Keys::FormMouseMove, 0, 0);
+    EXPECT_EQ(Later(Keys::FormMouseUp, true), MouseAction::None);
     EXPECT_FALSE(HaltRequest);
-    Later::FormMouseDown(x, y, true);
-    EXPECT_EQ(Later::FormMouseUp(true), MouseAction::None);
+    Later(Keys::FormMouseDown, x, y, true);
+    EXPECT_EQ(Later(Keys::FormMouseUp, true), MouseAction::None);
     EXPECT_TRUE(HaltRequest);
     EXPECT_EQ(KeyIndex1, 0);
 
     Centre(CloseKey, x, y);
-    Later::FormMouseDown(x, y, true);
-    Later::FormMouseMove(x, 0);
-    EXPECT_EQ(Later::FormMouseUp(true), MouseAction::None);
-    Later::FormMouseDown(x, y, true);
-    EXPECT_EQ(Later::FormMouseUp(false), MouseAction::None); // another button's release
+    Later(Keys::FormMouseDown, x, y, true);
+    Later(Keys::FormMouseMove, x, 0);
+    EXPECT_EQ(Later(Keys::FormMouseUp, true), MouseAction::None);
+    Later(Keys::FormMouseDown, x, y, true);
+    EXPECT_EQ(Later(Keys::FormMouseUp, false), MouseAction::None); // another button's release
     EXPECT_EQ(KeyIndex1, CloseKey);
-    EXPECT_EQ(Later::FormMouseUp(true), MouseAction::CloseWindow);
+    EXPECT_EQ(Later(Keys::FormMouseUp, true), MouseAction::CloseWindow);
     EXPECT_EQ(KeyIndex1, 0);
 }
 
 TEST_F(KeysTest, PressOnNoKeyDragsTheWindowAndLetsTheKeyGo)
 {
     KeyIndex1 = 3;
-    EXPECT_EQ(Later::FormMouseDown(369, 440, true), MouseAction::StartWindowDrag);
+    EXPECT_EQ(Later(Keys::FormMouseDown, 369, 440, true), MouseAction::StartWindowDrag);
     EXPECT_EQ(KeyIndex1, 0);
-    EXPECT_EQ(Later::FormMouseDown(10, 10, false), MouseAction::None);
-    EXPECT_EQ(Later::FormMouseUp(true), MouseAction::None);
+    EXPECT_EQ(Later(Keys::FormMouseDown, 10, 10, false), MouseAction::None);
+    EXPECT_EQ(Later(Keys::FormMouseUp, true), MouseAction::None);
 }
 
 TEST_F(KeysTest, VirtualKeysWithAndWithoutCtrl)
@@ -164,13 +132,13 @@ TEST_F(KeysTest, VirtualKeysWithAndWithoutCtrl)
     for (const Case& c : cases)
         for (bool ctrl : {false, true}) {
             KeyIndex2 = 60;
-            EXPECT_EQ(Later::FormKeyDown(c.VirtualKey, ctrl), Keys::KeyAction::None);
+            EXPECT_EQ(Later(Keys::FormKeyDown, c.VirtualKey, ctrl), Keys::KeyAction::None);
             const int32_t expected = ctrl ? c.WithCtrl : c.Plain;
             EXPECT_EQ(KeyIndex2, expected < 0 ? 60 : expected) << "key " << c.VirtualKey << " ctrl " << ctrl;
         }
     KeyIndex2 = 60;
-    EXPECT_EQ(Later::FormKeyDown(0x72, false), Keys::KeyAction::ShowDebugWindow);
-    EXPECT_EQ(Later::FormKeyDown(0x72, true), Keys::KeyAction::ShowDebugWindow);
+    EXPECT_EQ(Later(Keys::FormKeyDown, 0x72, false), Keys::KeyAction::ShowDebugWindow);
+    EXPECT_EQ(Later(Keys::FormKeyDown, 0x72, true), Keys::KeyAction::ShowDebugWindow);
     EXPECT_EQ(KeyIndex2, 60);
 }
 
@@ -178,24 +146,24 @@ TEST_F(KeysTest, TypedCharactersAndTheShiftByte)
 {
     uint8_t& shiftByte = Memory[ShiftByteAddress];
     shiftByte = 0x80; // the firmware's other bits are never cleared
-    Later::FormKeyPress('1');
+    Later(Keys::FormKeyPress, '1');
     EXPECT_EQ(KeyIndex2, 26);
     EXPECT_EQ(shiftByte, 0x80);
-    Later::FormKeyPress('!');
+    Later(Keys::FormKeyPress, '!');
     EXPECT_EQ(KeyIndex2, 48);
     EXPECT_EQ(shiftByte, 0x81);
-    Later::FormKeyPress('1'); // and the bit is never cleared either
+    Later(Keys::FormKeyPress, '1'); // and the bit is never cleared either
     EXPECT_EQ(shiftByte, 0x81);
 
     for (uint8_t c : {uint8_t('#'), uint8_t('&')}) {
         KeyIndex2 = 26;
-        Later::FormKeyPress(c);
+        Later(Keys::FormKeyPress, c);
         EXPECT_EQ(KeyIndex2, 0) << c;
     }
     // Latin letters, the at sign and DEL press nothing and leave a held key.
     for (uint8_t c : {uint8_t('A'), uint8_t('z'), uint8_t('@'), uint8_t(0x7F), uint8_t(0x0D)}) {
         KeyIndex2 = 26;
-        Later::FormKeyPress(c);
+        Later(Keys::FormKeyPress, c);
         EXPECT_EQ(KeyIndex2, 26) << int(c);
     }
     const struct {
@@ -203,7 +171,7 @@ TEST_F(KeysTest, TypedCharactersAndTheShiftByte)
         int32_t Key;
     } controls[] = {{0x0E, 2}, {0x10, 1}, {0x14, 6}, {0x1B, 12}, {' ', 73}, {'?', 56}, {'^', 30}};
     for (const auto& c : controls) {
-        Later::FormKeyPress(c.Char);
+        Later(Keys::FormKeyPress, c.Char);
         EXPECT_EQ(KeyIndex2, c.Key) << int(c.Char);
     }
     EXPECT_EQ(shiftByte, 0x81);
@@ -223,7 +191,7 @@ TEST_F(KeysTest, CyrillicLettersInBothCases)
     // clang-format on
     for (const auto& c : cases) {
         Memory[ShiftByteAddress] = 0;
-        Later::FormKeyPress(c.Char);
+        Later(Keys::FormKeyPress, c.Char);
         EXPECT_EQ(KeyIndex2, c.Key) << std::hex << int(c.Char);
         EXPECT_EQ(Memory[ShiftByteAddress], c.Shift) << std::hex << int(c.Char);
     }
@@ -233,15 +201,15 @@ TEST_F(KeysTest, BothSourcesHeldTogetherAndLetGo)
 {
     int32_t x, y;
     Centre(5, x, y);
-    Later::FormMouseDown(x, y, true);
-    Later::FormKeyDown(0x27, true); // Ctrl+Right: key 10
-    Later::FormKeyPress('4');       // the later one wins: key 21
+    Later(Keys::FormMouseDown, x, y, true);
+    Later(Keys::FormKeyDown, 0x27, true); // Ctrl+Right: key 10
+    Later(Keys::FormKeyPress, '4');       // the later one wins: key 21
     EXPECT_EQ(ReadKeyboardPort().Word(), KeyTable[5] | KeyTable[21]);
-    Later::FormKeyUp();
+    Later(Keys::FormKeyUp);
     EXPECT_EQ(KeyIndex2, 0);
     EXPECT_EQ(KeyIndex1, 5);
-    Later::FormKeyPress('4');
-    Later::FormDeactivate();
+    Later(Keys::FormKeyPress, '4');
+    Later(Keys::FormDeactivate);
     EXPECT_EQ(KeyIndex1, 0);
     EXPECT_EQ(KeyIndex2, 0);
 }
@@ -255,7 +223,7 @@ TEST(KeyOfCharacter, NamesTheKeyEveryCharacterPresses)
     for (int c = 0; c < 256; ++c) {
         ClearMachine();
         KeyLatch::Clear();
-        Later::FormKeyPress(uint8_t(c));
+        Later(Keys::FormKeyPress, uint8_t(c));
         EXPECT_EQ(KeyIndex2, Keys::KeyOfCharacter(uint8_t(c))) << "character " << c;
     }
     EXPECT_EQ(Keys::KeyOfCharacter('#'), 0);
